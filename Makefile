@@ -1,0 +1,43 @@
+# The two commands of the README: `make run` and `make test`.
+JOBS      ?= $(shell nproc)
+BUILD     ?= build
+ASANBUILD ?= build-asan
+BIN       := $(BUILD)/bin
+
+.PHONY: run test deps build build-asan test-main test-asan format bench clean
+
+deps:
+	./scripts/install-deps
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+$(ASANBUILD)/CMakeCache.txt:
+	cmake -S . -B $(ASANBUILD) -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+build-asan: deps $(ASANBUILD)/CMakeCache.txt
+	cmake --build $(ASANBUILD) -j $(JOBS)
+
+# Creates the demo data file beside the program the first time, then starts it.
+run: build
+	./scripts/run-kestal $(BIN)
+
+test-main: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+test-asan: build-asan
+	cd $(ASANBUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+test: test-main test-asan
+
+bench: build
+	./scripts/run-benchmarks $(BIN)
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD) $(ASANBUILD)
