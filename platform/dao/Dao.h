@@ -6,6 +6,7 @@
 // Failures raise dao::DaoError (Jet's number, description, source) and are also appended
 // to the engine's errors collection, as the runtime's DAO did.
 
+#include "AutomationError.h"
 #include "Value.h"
 
 #include <QByteArray>
@@ -75,18 +76,14 @@ struct EngineError {
     QString source;
 };
 
-class DaoError : public std::exception {
+// An engine failure. It is also a library error, so procedures that catch it can hand it
+// to ERRNotify with Jet's number, text and source intact.
+class DaoError : public kv::AutomationError {
 public:
-    DaoError(qint32 number, QString description, QString source = QStringLiteral("DAO.Database"));
-    qint32 number() const { return e_.number; }
-    const QString& description() const { return e_.description; }
-    const QString& source() const { return e_.source; }
-    const EngineError& error() const { return e_; }
-    const char* what() const noexcept override { return what_.c_str(); }
-
-private:
-    EngineError e_;
-    std::string what_;
+    DaoError(qint32 number, const QString& description,
+             const QString& source = QStringLiteral("DAO.Database"))
+        : kv::AutomationError(number, source, description) {}
+    EngineError error() const { return {number(), description(), source()}; }
 };
 
 class Recordset;
