@@ -17,6 +17,8 @@ double pixelsToTwips(int pixels, double dpi);
 
 // System colours: hexadecimal 80000000 + n names system colour n.
 constexpr quint32 kSystemColourBase = 0x80000000u;
-constexpr bool isSystemColour(quint32 c) { return (c & 0xFF000000u) == kSystemColourBase; }
+constexpr bool isSystemColour(quint32 c) {
+    return (c & 0xFF000000u) == kSystemColourBase;
+}
 
 } // namespace kv

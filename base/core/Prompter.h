@@ -29,14 +29,14 @@ struct InputRequest {
 
 // The printer-selection dialog: in, the printer proposed; out, the one confirmed.
 struct PrinterRequest {
-    QString printerName;    // empty: the default printer
-    QString outputFile;     // non-empty: print to this PDF file instead of a printer
+    QString printerName; // empty: the default printer
+    QString outputFile;  // non-empty: print to this PDF file instead of a printer
     int copies = 1;
 };
 
 struct FileOpenRequest {
     QString title;
-    QString filter;         // "Pictures (*.jpg *.bmp)" style
+    QString filter; // "Pictures (*.jpg *.bmp)" style
     QString initialFolder;
 };
 
@@ -57,6 +57,9 @@ public:
 Prompter& prompter();
 // Installs a prompter for the process and returns the previous one.
 std::shared_ptr<Prompter> installPrompter(std::shared_ptr<Prompter> p);
+
+// The answer a box gives when the user just presses Enter: its default button.
+MsgResult defaultAnswerOf(const MessageRequest& request);
 
 // Convenience mirroring the runtime's MsgBox and InputBox.
 MsgResult MsgBox(const QString& text, MsgButtons buttons = MsgButtons::OK,

@@ -20,8 +20,8 @@ KvErrorInfo ERRNotify(const ErrObject& err, const QString& title,
                       const Value& doing = Value::null(),
                       const std::optional<Value>& noLog = std::nullopt);
 
-bool ERRLogWrite(const ErrObject& err, const QString& title,
-                 const Value& doing = Value::null(), const Value& usrResp = Value::null());
+bool ERRLogWrite(const ErrObject& err, const QString& title, const Value& doing = Value::null(),
+                 const Value& usrResp = Value::null());
 
 // Current settings, for tests and for the program's own use.
 QString ERRAppName();
