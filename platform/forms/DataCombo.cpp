@@ -1,0 +1,179 @@
+#include "DataCombo.h"
+
+#include "DataControl.h"
+#include "Measures.h"
+#include "RecordsetModel.h"
+#include "ScreenTwips.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableView>
+#include <QWheelEvent>
+
+namespace forms {
+
+DataCombo::DataCombo(QWidget* parent)
+    : QComboBox(parent), model_(new RecordsetModel(this)), view_(new QTableView) {
+    setModel(model_);
+    setView(view_); // the combo box owns the view from here on
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->verticalHeader()->hide();
+    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 4);
+    view_->horizontalHeader()->setHighlightSections(false);
+    view_->setShowGrid(false);
+
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        applyColumns();
+        // A list read again starts without a choice; its window sets the bound value.
+        setCurrentIndex(-1);
+    });
+    connect(&model_->columns(), &ColumnSet::columnChanged, this, [this] { applyColumns(); });
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { emit boundValueChanged(); });
+}
+
+DataCombo::~DataCombo() = default;
+
+void DataCombo::setDataControl(DataControl* dc) {
+    model_->setDataControl(dc);
+}
+
+DataControl* DataCombo::dataControl() const {
+    return model_->dataControl();
+}
+
+ColumnSet& DataCombo::columns() {
+    return model_->columns();
+}
+
+Column* DataCombo::column(const QString& field) {
+    return model_->columns().find(field);
+}
+
+void DataCombo::setListField(const QString& field) {
+    listField_ = field;
+    applyColumns();
+}
+
+void DataCombo::setBoundColumn(const QString& field) {
+    boundColumn_ = field;
+}
+
+kv::Value DataCombo::boundValue() const {
+    const int row = currentIndex();
+    if (row < 0)
+        return kv::Value(QString());
+    const QString field = boundColumn_.isEmpty() ? listField_ : boundColumn_;
+    return model_->value(row, field);
+}
+
+void DataCombo::setBoundValue(const kv::Value& value) {
+    const QString wanted = value.toText();
+    int found = -1;
+    const int column = model_->fieldIndex(boundColumn_.isEmpty() ? listField_ : boundColumn_);
+    if (!wanted.isEmpty() && column >= 0) {
+        model_->fetchAll();
+        for (int row = 0; row < model_->rowCount(); ++row) {
+            if (model_->value(row, column).toText() == wanted) {
+                found = row;
+                break;
+            }
+        }
+    }
+    setCurrentIndex(found);
+}
+
+QString DataCombo::listText() const {
+    const int row = currentIndex();
+    if (row < 0)
+        return {};
+    return model_->value(row, listField_).toText();
+}
+
+int DataCombo::listRowCount() {
+    model_->fetchAll();
+    return model_->rowCount();
+}
+
+void DataCombo::setColumnHeaders(bool on) {
+    headers_ = on;
+    view_->horizontalHeader()->setVisible(on);
+}
+
+int DataCombo::rowHeight() const {
+    return view_->verticalHeader()->defaultSectionSize();
+}
+
+int DataCombo::visibleColumnsWidth() const {
+    int total = 0;
+    for (int i = 0; i < model_->columnCount(); ++i) {
+        if (!view_->isColumnHidden(i))
+            total += view_->columnWidth(i);
+    }
+    return total;
+}
+
+void DataCombo::setLocked(bool on) {
+    locked_ = on;
+    if (on)
+        hidePopup();
+}
+
+QColor DataCombo::backColour() const {
+    return palette().color(QPalette::Base);
+}
+
+void DataCombo::setBackColour(const QColor& colour) {
+    QPalette p = palette();
+    p.setColor(QPalette::Base, colour);
+    p.setColor(QPalette::Button, colour);
+    setPalette(p);
+}
+
+void DataCombo::showPopup() {
+    if (locked_)
+        return;
+    QComboBox::showPopup();
+    QWidget* container = view_->parentWidget();
+    if (!container)
+        return;
+    const int frame = container->height() - view_->height();
+    const int width = dropWidth_ > 0 ? dropWidth_ : container->width();
+    const int height = dropHeight_ > 0 ? dropHeight_ + frame : container->height();
+    container->resize(width, height);
+}
+
+void DataCombo::keyPressEvent(QKeyEvent* e) {
+    if (locked_ && e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab) {
+        e->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(e);
+}
+
+void DataCombo::wheelEvent(QWheelEvent* e) {
+    if (locked_) {
+        e->accept();
+        return;
+    }
+    QComboBox::wheelEvent(e);
+}
+
+int DataCombo::pixelsFromMM(double mm) const {
+    return kv::ui::twipsToPixelsX(this, kv::KvMMToTwips(mm));
+}
+
+void DataCombo::applyColumns() {
+    const int listColumn = model_->fieldIndex(listField_);
+    if (listColumn >= 0 && listColumn != modelColumn())
+        setModelColumn(listColumn);
+    for (int i = 0; i < model_->columns().count() && i < model_->columnCount(); ++i) {
+        const Column* c = model_->columns().at(i);
+        view_->setColumnHidden(i, !c->isVisible());
+        if (c->widthMM() >= 0)
+            view_->setColumnWidth(i, pixelsFromMM(c->widthMM()));
+    }
+}
+
+} // namespace forms

@@ -1,0 +1,51 @@
+#pragma once
+// The data source of a window: holds one recordset and its current row, and tells the
+// grids and lists bound to it when either changes. Grids read rows through their own
+// cursor (a clone), so only moves made here move the current row.
+
+#include "Dao.h"
+
+#include <QObject>
+#include <memory>
+
+namespace forms {
+
+class DataControl : public QObject {
+    Q_OBJECT
+
+public:
+    explicit DataControl(QObject* parent = nullptr);
+    ~DataControl() override;
+
+    // The recordset held, or nullptr.
+    dao::Recordset* recordset() const { return recordset_.get(); }
+    std::shared_ptr<dao::Recordset> sharedRecordset() const { return recordset_; }
+    // Exists and is open.
+    bool hasRecordset() const;
+    // Holds a new recordset (nullptr: none) and positions on its first row. The previous
+    // one is released, not closed: whoever else holds it still may use it.
+    void setRecordset(std::shared_ptr<dao::Recordset> rs);
+
+    // 0-based current row, -1 when there is none.
+    int currentRow() const;
+    // Moves the current row; false when the row does not exist.
+    bool moveToRow(int row);
+    // Moves to the row of a bookmark (of this recordset or a clone of it).
+    bool setBookmark(const QByteArray& bookmark);
+    // Bookmark of the current row; empty when there is none.
+    QByteArray bookmark() const;
+    // Value of a field in the current row; Null when there is no current row.
+    kv::Value value(const QString& field) const;
+
+    // Tells bound controls to read the rows again (after the rows changed underneath).
+    void refresh();
+
+signals:
+    void recordsetChanged();
+    void currentRowChanged(int row);
+
+private:
+    std::shared_ptr<dao::Recordset> recordset_;
+};
+
+} // namespace forms

@@ -1,0 +1,273 @@
+#include "DataGrid.h"
+
+#include "DataControl.h"
+#include "Measures.h"
+#include "RecordsetModel.h"
+#include "ScreenTwips.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace forms {
+
+// The table part of a grid. Right presses are the grid's business (they must not move
+// the selection); Ctrl+End reads up to the last row so the end is really the end.
+class GridView : public QTableView {
+public:
+    explicit GridView(DataGrid* grid) : QTableView(grid), grid_(grid) {
+        verticalHeader()->viewport()->installEventFilter(this);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::RightButton) {
+            grid_->handleRightPress(viewport()->mapTo(grid_, e->position().toPoint()),
+                                    e->globalPosition().toPoint());
+            e->accept();
+            return;
+        }
+        QTableView::mousePressEvent(e);
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        QTableView::mouseDoubleClickEvent(e);
+        if (e->button() != Qt::LeftButton)
+            return;
+        const int row = rowAt(e->position().toPoint().y());
+        if (row >= 0)
+            emit grid_->rowDoubleClicked(row);
+    }
+
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        if (action == MoveEnd && (modifiers & Qt::ControlModifier))
+            grid_->model()->fetchAll();
+        return QTableView::moveCursor(action, modifiers);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == verticalHeader()->viewport() && event->type() == QEvent::MouseButtonPress) {
+            auto* e = static_cast<QMouseEvent*>(event);
+            if (e->button() == Qt::RightButton) {
+                const QPoint pos =
+                    verticalHeader()->viewport()->mapTo(grid_, e->position().toPoint());
+                grid_->handleRightPress(pos, e->globalPosition().toPoint());
+                return true;
+            }
+        }
+        return QTableView::eventFilter(watched, event);
+    }
+
+private:
+    DataGrid* grid_;
+};
+
+DataGrid::DataGrid(QWidget* parent)
+    : QWidget(parent), caption_(new QLabel(this)), view_(new GridView(this)),
+      model_(new RecordsetModel(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    caption_->setAlignment(Qt::AlignCenter);
+    caption_->setFrameShape(QFrame::Panel);
+    caption_->setFrameShadow(QFrame::Raised);
+    caption_->hide();
+    layout->addWidget(caption_);
+    layout->addWidget(view_);
+
+    view_->setModel(model_);
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Fixed row heights keep a view of a million rows as cheap as one of forty.
+    QHeaderView* rows = view_->verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(view_->fontMetrics().height() + 6);
+    rows->setFixedWidth(view_->fontMetrics().height());
+    rows->setSectionsClickable(true);
+    view_->horizontalHeader()->setSectionsMovable(false);
+    view_->horizontalHeader()->setHighlightSections(false);
+    setAllowUpdate(true);
+
+    connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::applyAllColumns);
+    connect(&model_->columns(), &ColumnSet::columnChanged, this, &DataGrid::applyColumn);
+    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { viewRowChanged(current.row()); });
+}
+
+DataGrid::~DataGrid() = default;
+
+void DataGrid::setDataControl(DataControl* dc) {
+    if (DataControl* old = model_->dataControl())
+        disconnect(old, nullptr, this, nullptr);
+    model_->setDataControl(dc);
+    if (dc) {
+        connect(dc, &DataControl::currentRowChanged, this, &DataGrid::followDataControl);
+        followDataControl(dc->currentRow());
+    }
+}
+
+DataControl* DataGrid::dataControl() const {
+    return model_->dataControl();
+}
+
+QTableView* DataGrid::view() const {
+    return view_;
+}
+
+ColumnSet& DataGrid::columns() {
+    return model_->columns();
+}
+
+Column* DataGrid::column(const QString& field) {
+    return model_->columns().find(field);
+}
+
+Column* DataGrid::column(int index) {
+    return model_->columns().at(index);
+}
+
+QString DataGrid::caption() const {
+    return caption_->text();
+}
+
+void DataGrid::setCaption(const QString& caption) {
+    caption_->setText(caption);
+    caption_->setVisible(!caption.isEmpty());
+}
+
+bool DataGrid::allowUpdate() const {
+    return model_->editable();
+}
+
+void DataGrid::setAllowUpdate(bool on) {
+    model_->setEditable(on);
+    view_->setEditTriggers(on ? QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                              : QAbstractItemView::NoEditTriggers);
+}
+
+bool DataGrid::recordSelectors() const {
+    return !view_->verticalHeader()->isHidden();
+}
+
+void DataGrid::setRecordSelectors(bool on) {
+    view_->verticalHeader()->setVisible(on);
+}
+
+int DataGrid::currentRow() const {
+    if (DataControl* dc = model_->dataControl())
+        return dc->currentRow();
+    return -1;
+}
+
+void DataGrid::setCurrentRow(int row) {
+    if (DataControl* dc = model_->dataControl())
+        dc->moveToRow(row);
+}
+
+kv::Value DataGrid::value(int row, const QString& field) const {
+    return model_->value(row, field);
+}
+
+QString DataGrid::cellText(int row, int column) const {
+    return model_->data(model_->index(row, column), Qt::DisplayRole).toString();
+}
+
+DataGrid::Hit DataGrid::hitTest(const QPoint& pos) const {
+    Hit hit;
+    if (caption_->isVisible() && caption_->geometry().contains(pos)) {
+        hit.area = HitArea::Caption;
+        return hit;
+    }
+    QHeaderView* top = view_->horizontalHeader();
+    const QPoint inTop = top->viewport()->mapFrom(this, pos);
+    if (top->isVisible() && top->viewport()->rect().contains(inTop)) {
+        hit.column = top->logicalIndexAt(inTop);
+        hit.area = hit.column >= 0 ? HitArea::ColumnHeader : HitArea::None;
+        return hit;
+    }
+    QHeaderView* side = view_->verticalHeader();
+    const QPoint inSide = side->viewport()->mapFrom(this, pos);
+    if (side->isVisible() && side->viewport()->rect().contains(inSide)) {
+        hit.row = side->logicalIndexAt(inSide);
+        hit.area = hit.row >= 0 ? HitArea::RecordSelector : HitArea::None;
+        return hit;
+    }
+    const QPoint inCells = view_->viewport()->mapFrom(this, pos);
+    if (view_->viewport()->rect().contains(inCells)) {
+        hit.row = view_->rowAt(inCells.y());
+        hit.column = view_->columnAt(inCells.x());
+        if (hit.row >= 0 && hit.column >= 0)
+            hit.area = HitArea::DataCell;
+        else
+            hit = Hit{};
+    }
+    return hit;
+}
+
+bool DataGrid::handleRightPress(const QPoint& posInGrid, const QPoint& globalPos) {
+    const Hit hit = hitTest(posInGrid);
+    if (hit.area == HitArea::RecordSelector) {
+        emit rightClicked(hit.row, -1, true, globalPos);
+        return true;
+    }
+    if (hit.area == HitArea::DataCell) {
+        emit rightClicked(hit.row, hit.column, false, globalPos);
+        return true;
+    }
+    return false;
+}
+
+void DataGrid::applyColumn(int index) {
+    const Column* c = model_->columns().at(index);
+    if (!c || index >= model_->columnCount())
+        return;
+    view_->setColumnHidden(index, !c->isVisible());
+    if (c->widthMM() >= 0)
+        view_->setColumnWidth(index, kv::ui::twipsToPixelsX(view_, kv::KvMMToTwips(c->widthMM())));
+}
+
+void DataGrid::applyAllColumns() {
+    for (int i = 0; i < model_->columns().count(); ++i)
+        applyColumn(i);
+}
+
+void DataGrid::followDataControl(int row) {
+    if (syncing_)
+        return;
+    syncing_ = true;
+    QItemSelectionModel* selection = view_->selectionModel();
+    if (row >= 0) {
+        model_->fetchTo(row);
+        int column = view_->currentIndex().column();
+        if (column < 0 || view_->isColumnHidden(column)) {
+            column = 0;
+            while (column < model_->columnCount() - 1 && view_->isColumnHidden(column))
+                ++column;
+        }
+        const QModelIndex index = model_->index(row, column);
+        selection->setCurrentIndex(index,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        view_->scrollTo(index);
+    } else {
+        selection->clear();
+    }
+    syncing_ = false;
+    emit currentRowChanged(row);
+}
+
+void DataGrid::viewRowChanged(int row) {
+    if (syncing_ || row < 0)
+        return;
+    DataControl* dc = model_->dataControl();
+    if (!dc)
+        return;
+    syncing_ = true;
+    dc->moveToRow(row);
+    syncing_ = false;
+    emit currentRowChanged(row);
+}
+
+} // namespace forms

@@ -1,0 +1,96 @@
+#pragma once
+// A grid bound to a data control: an optional caption line above a table whose columns
+// are the recordset's fields (see Column for captions, widths in mm, formats, hidden,
+// locked and background colour). The row header on the left is the record selector: a
+// right-click tells it apart from a data cell. The grid's current row follows the data
+// control and moves it when the user picks a row.
+
+#include "Column.h"
+#include "Value.h"
+
+#include <QPoint>
+#include <QWidget>
+
+class QLabel;
+class QTableView;
+
+namespace forms {
+
+class DataControl;
+class RecordsetModel;
+class GridView;
+
+class DataGrid : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class HitArea { None, Caption, ColumnHeader, RecordSelector, DataCell };
+    struct Hit {
+        HitArea area = HitArea::None;
+        int row = -1;    // RecordSelector, DataCell
+        int column = -1; // ColumnHeader, DataCell (model column = field index)
+    };
+
+    explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    void setDataControl(DataControl* dc);
+    DataControl* dataControl() const;
+    RecordsetModel* model() const { return model_; }
+    QTableView* view() const;
+
+    ColumnSet& columns();
+    // By field name (without regard to case) or position; nullptr when none.
+    Column* column(const QString& field);
+    Column* column(int index);
+
+    // The caption line above the columns; hidden while the caption is "".
+    QString caption() const;
+    void setCaption(const QString& caption);
+
+    // Rows may be added / changed / deleted by the user. New grids allow none of them
+    // except changes; KvGridSetupList turns all three off.
+    bool allowAddNew() const { return allowAddNew_; }
+    void setAllowAddNew(bool on) { allowAddNew_ = on; }
+    bool allowUpdate() const;
+    void setAllowUpdate(bool on);
+    bool allowDelete() const { return allowDelete_; }
+    void setAllowDelete(bool on) { allowDelete_ = on; }
+
+    bool recordSelectors() const;
+    void setRecordSelectors(bool on);
+
+    // Current row of the bound data control (-1 when none).
+    int currentRow() const;
+    void setCurrentRow(int row);
+    // Value and shown text of a cell; Null / "" outside the known rows.
+    kv::Value value(int row, const QString& field) const;
+    QString cellText(int row, int column) const;
+
+    // What lies under a point given in the grid's own coordinates.
+    Hit hitTest(const QPoint& pos) const;
+
+signals:
+    // Mouse button 2 pressed over a row: on its record selector (column -1) or on a
+    // data cell. Nothing is emitted over headers or empty space.
+    void rightClicked(int row, int column, bool onRecordSelector, const QPoint& globalPos);
+    void rowDoubleClicked(int row);
+    void currentRowChanged(int row);
+
+private:
+    friend class GridView;
+    void applyColumn(int index);
+    void applyAllColumns();
+    void followDataControl(int row);
+    void viewRowChanged(int row);
+    bool handleRightPress(const QPoint& posInGrid, const QPoint& globalPos);
+
+    QLabel* caption_;
+    GridView* view_;
+    RecordsetModel* model_;
+    bool allowAddNew_ = false;
+    bool allowDelete_ = false;
+    bool syncing_ = false;
+};
+
+} // namespace forms

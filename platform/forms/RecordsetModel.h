@@ -1,0 +1,102 @@
+#pragma once
+// One lazy table model over the recordset of a data control. Rows become known in
+// batches as a view scrolls (canFetchMore/fetchMore); values are read through a clone of
+// the recordset, a block of rows at a time, and only a bounded number of blocks is kept,
+// so a list of a million rows opens as fast as one of forty and walks in bounded memory.
+
+#include "Column.h"
+#include "Value.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <memory>
+#include <vector>
+
+namespace dao {
+class Recordset;
+}
+
+namespace forms {
+
+class DataControl;
+
+class RecordsetModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    explicit RecordsetModel(QObject* parent = nullptr);
+    ~RecordsetModel() override;
+
+    // Follows the data control's recordset; nullptr shows nothing.
+    void setDataControl(DataControl* dc);
+    DataControl* dataControl() const { return dc_; }
+
+    ColumnSet& columns() { return columns_; }
+    const ColumnSet& columns() const { return columns_; }
+    int fieldIndex(const QString& field) const; // -1 when unknown (case-insensitive)
+
+    // The raw value of a known row; Null when the row or column does not exist.
+    kv::Value value(int row, int column) const;
+    kv::Value value(int row, const QString& field) const;
+
+    // Rows known so far, and whether the end of the recordset was reached.
+    int fetchedRows() const { return fetched_; }
+    bool allFetched() const { return atEnd_; }
+    // Makes rows known up to and including row (if the recordset has that many).
+    void fetchTo(int row);
+    // Makes every row known (the recordset moves to its last row once).
+    void fetchAll();
+    // Rows made known by one fetchMore.
+    int batchSize() const { return batch_; }
+    void setBatchSize(int rows);
+
+    // Reads the rows again from the recordset.
+    void reload();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    // Whether cells may be edited at all (a grid's AllowUpdate); locked columns and
+    // fields the recordset cannot update stay read-only regardless.
+    bool editable() const { return editable_; }
+    void setEditable(bool on);
+
+private:
+    using Row = std::vector<kv::Value>;
+    struct Block {
+        std::vector<Row> rows;
+        quint64 used = 0;
+    };
+
+    void rebind();
+    Row readCurrent() const;
+    const Row* row(int r) const;
+    void storeRow(int r, Row values) const;
+    void evict(int keep) const;
+    // Makes up to count more rows known, keeping the values of rows from keepFrom on;
+    // announce tells attached views (false inside a reset). Returns the rows added.
+    int grow(int count, int keepFrom, bool announce);
+
+    DataControl* dc_ = nullptr;
+    std::unique_ptr<dao::Recordset> cursor_;
+    QStringList fields_;
+    std::vector<bool> updatable_;
+    bool recordsetUpdatable_ = false;
+    ColumnSet columns_;
+    int fetched_ = 0;
+    bool atEnd_ = true;
+    int batch_ = 256;
+    bool editable_ = false;
+    mutable QHash<int, Block> blocks_;
+    mutable quint64 useClock_ = 0;
+};
+
+} // namespace forms
