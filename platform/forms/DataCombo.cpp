@@ -101,6 +101,22 @@ void DataCombo::setColumnHeaders(bool on) {
     view_->horizontalHeader()->setVisible(on);
 }
 
+bool DataCombo::extendRightColumn() const {
+    return view_->horizontalHeader()->stretchLastSection();
+}
+
+void DataCombo::setExtendRightColumn(bool on) {
+    view_->horizontalHeader()->setStretchLastSection(on);
+}
+
+bool DataCombo::alternatingRows() const {
+    return view_->alternatingRowColors();
+}
+
+void DataCombo::setAlternatingRows(bool on) {
+    view_->setAlternatingRowColors(on);
+}
+
 int DataCombo::rowHeight() const {
     return view_->verticalHeader()->defaultSectionSize();
 }

@@ -57,6 +57,12 @@ public:
     void setHeaderLines(int n) { headerLines_ = n; }
     int footerLines() const { return footerLines_; }
     void setFooterLines(int n) { footerLines_ = n; }
+    // The last column reaches the drop-down's right edge.
+    bool extendRightColumn() const;
+    void setExtendRightColumn(bool on);
+    // Rows shaded alternately in the drop-down.
+    bool alternatingRows() const;
+    void setAlternatingRows(bool on);
     // Height of one row of the drop-down in pixels, as the list chooses it from its font.
     int rowHeight() const;
     // Total width in pixels of the visible columns.
