@@ -15,8 +15,6 @@ namespace tessel {
 
 namespace {
 
-constexpr quint32 kInactiveBorderColour = 0x8000000Bu;
-
 const QString kCaption = QStringLiteral("Caption");
 const QString kRuzidIdazorEnabled = QStringLiteral("RuzidIdazorEnabled");
 const QString kCaptionForeColour = QStringLiteral("CaptionForeColour");
@@ -165,15 +163,16 @@ void QuickSearchUI::changeEvent(QEvent* event) {
     UserControl::changeEvent(event);
     if (event->type() == QEvent::EnabledChange)
         applyEnabledState();
+    // System colours are looked up again when the palette they come from changes.
+    if (event->type() == QEvent::PaletteChange) {
+        applyCaptionColour();
+        applyEnabledState();
+    }
 }
 
 void QuickSearchUI::applyEnabledState() {
-    const bool enabled = isEnabled();
-    button_->setEnabled(ruzidIdazorEnabled_ && enabled);
-    QPalette palette = list_->palette();
-    const quint32 back = enabled ? criteriaBackColour_ : kInactiveBorderColour;
-    palette.setColor(QPalette::Base, kv::ui::toQColor(back));
-    list_->setPalette(palette);
+    button_->setEnabled(ruzidIdazorEnabled_ && isEnabled());
+    applyBoxBackground(list_, criteriaBackColour_);
 }
 
 void QuickSearchUI::applyCaptionColour() {

@@ -1,7 +1,6 @@
 #include "SimpleLister.h"
 
 #include "AutomationError.h"
-#include "SystemColours.h"
 
 #include <QEvent>
 #include <QTextCursor>
@@ -11,7 +10,6 @@ namespace tessel {
 
 namespace {
 
-constexpr quint32 kInactiveBorderColour = 0x8000000Bu;
 constexpr qint32 kIllegalListData = qint32(0x8004000Du);
 
 const QString kBackColour = QStringLiteral("BackColour");
@@ -108,15 +106,13 @@ void SimpleLister::resizeEvent(QResizeEvent* event) {
 
 void SimpleLister::changeEvent(QEvent* event) {
     UserControl::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange)
+    // System colours are looked up again when the palette they come from changes.
+    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange)
         applyEnabledState();
 }
 
 void SimpleLister::applyEnabledState() {
-    QPalette palette = notes_->palette();
-    const quint32 back = isEnabled() ? backColour_ : kInactiveBorderColour;
-    palette.setColor(QPalette::Base, kv::ui::toQColor(back));
-    notes_->setPalette(palette);
+    applyBoxBackground(notes_, backColour_);
 }
 
 void SimpleLister::readProperties(const PropertyBag& inBag) {

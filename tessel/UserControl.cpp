@@ -1,6 +1,7 @@
 #include "UserControl.h"
 
 #include "ScreenTwips.h"
+#include "SystemColours.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -44,6 +45,8 @@ std::optional<Qt::CursorShape> shapeOf(qint16 pointer) {
         return std::nullopt;
     }
 }
+
+constexpr quint32 kInactiveBorderColour = 0x8000000Bu;
 
 const QString kEnabled = QStringLiteral("Enabled");
 const QString kFont = QStringLiteral("Font");
@@ -114,6 +117,13 @@ QRect UserControl::toPixels(const TwipsRect& inRect) const {
 
 QSize UserControl::toPixels(double inWidth, double inHeight) const {
     return QSize(kv::ui::twipsToPixelsX(this, inWidth), kv::ui::twipsToPixelsY(this, inHeight));
+}
+
+void UserControl::applyBoxBackground(QWidget* box, quint32 inEnabledColour) const {
+    QPalette palette = box->palette();
+    const quint32 colour = isEnabled() ? inEnabledColour : kInactiveBorderColour;
+    palette.setColor(QPalette::Base, kv::ui::toQColor(colour));
+    box->setPalette(palette);
 }
 
 } // namespace tessel

@@ -50,6 +50,10 @@ protected:
     QRect toPixels(const TwipsRect& inRect) const;
     QSize toPixels(double inWidth, double inHeight) const;
 
+    // A box inside the control shows the colour as its background while the control is
+    // enabled, and the system colour of inactive borders while it is not.
+    void applyBoxBackground(QWidget* box, quint32 inEnabledColour) const;
+
 private:
     void applyPointer();
 

@@ -6,6 +6,7 @@
 #include "SimpleLister.h"
 #include "SystemColours.h"
 
+#include <QApplication>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QtTest>
@@ -198,6 +199,16 @@ private slots:
         lister.setEnabled(enabled);
         QCOMPARE(notesOf(lister)->palette().color(QPalette::Base), kv::ui::toQColor(shown));
         QCOMPARE(notesOf(lister)->isEnabled(), enabled);
+    }
+
+    void systemBackColourFollowsThePalette() {
+        SimpleLister lister;
+        lister.setBackColour(0x80000005u);
+        const auto restore = qScopeGuard([] { QApplication::setPalette(QPalette()); });
+        QPalette palette = QApplication::palette();
+        palette.setColor(QPalette::Base, QColor(12, 34, 56));
+        QApplication::setPalette(palette);
+        QTRY_COMPARE(notesOf(lister)->palette().color(QPalette::Base), QColor(12, 34, 56));
     }
 
     void minimumSize_data() {
