@@ -8,7 +8,7 @@ std::optional<QDateTime>& fixedMoment() {
 }
 } // namespace
 
-// Date-times are naive wall-clock values; they carry UTC as their spec only so that Qt
+// Date-times are naive wall-clock values; they are tagged UTC only so that Qt
 // never shifts them across a daylight-saving change.
 QDateTime Clock::now() {
     if (fixedMoment()) {
