@@ -50,6 +50,9 @@ QuickSearchUI::QuickSearchUI(QWidget* parent) : UserControl(parent) {
     list_->setEditable(true);
     // The control keeps its own list; the box must not add entries by itself.
     list_->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is the pattern searched for: completing it from the list would search
+    // for another entry.
+    list_->setCompleter(nullptr);
     list_->lineEdit()->installEventFilter(this);
     list_->installEventFilter(this);
     button_ = new QToolButton(frame_);

@@ -92,10 +92,10 @@ double UserControl::heightInTwips() const {
 
 void UserControl::readStandardProperties(const PropertyBag& inBag) {
     setEnabled(inBag.read(kEnabled, true).toBool());
-    // Only a stored font is set explicitly, so that an unset one keeps following the
-    // container's.
-    if (inBag.contains(kFont))
-        setFont(inBag.read(kFont, ambientFont()).value<QFont>());
+    // The container's font is not fixed on the control, so that the control keeps
+    // following it when the container's font changes later.
+    const QFont font = inBag.read(kFont, ambientFont()).value<QFont>();
+    setFont(font == ambientFont() ? QFont() : font);
     setMouseIcon(inBag.read(kMouseIcon, QPixmap()).value<QPixmap>());
     setMousePointer(qint16(inBag.read(kMousePointer, 0).toInt()));
 }

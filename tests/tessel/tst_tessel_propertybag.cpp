@@ -166,10 +166,16 @@ private slots:
         QVERIFY(restored->font().italic());
     }
 
-    void unsetFontFollowsTheContainer() {
+    void containerFontIsFollowed_data() {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("no font saved") << false;
+        QTest::newRow("container's font saved") << true;
+    }
+    void containerFontIsFollowed() {
+        QFETCH(bool, saved);
         QWidget host;
         SimpleLister lister(&host);
-        lister.readProperties(PropertyBag());
+        lister.readProperties(saved ? throughJson(SimpleLister(&host)) : PropertyBag());
         QFont larger = host.font();
         larger.setPointSize(larger.pointSize() + 5);
         host.setFont(larger);

@@ -5,6 +5,7 @@
 #include "ScreenTwips.h"
 #include "SystemColours.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -33,6 +34,10 @@ QGroupBox* frameOf(const QuickSearchUI& q) {
 
 void typeAndEnter(QuickSearchUI& q, const QString& text) {
     QLineEdit* edit = listOf(q)->lineEdit();
+    // Typed with the focus in the box, as a user does, so that the box's own helpers run.
+    q.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(q.window()));
+    edit->setFocus();
     edit->clear();
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
@@ -62,6 +67,8 @@ private slots:
             << QStringList{"Smith"} << "smith" << QStringList{"smith"} << QStringList{"Smith"};
         QTest::newRow("accented, other case")
             << QStringList{"Müller"} << "MÜLLER" << QStringList{"MÜLLER"} << QStringList{"Müller"};
+        QTest::newRow("start of a listed entry")
+            << QStringList{"Smith"} << "Sm" << QStringList{"Sm"} << QStringList{"Smith", "Sm"};
         QTest::newRow("empty box")
             << QStringList{"Smith"} << "" << QStringList{} << QStringList{"Smith"};
     }
