@@ -13,9 +13,15 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
+
+// Recordset::EOF is the engine's name for end-of-rows; the C library's EOF macro (pulled in
+// by nearly every standard header) would swallow it. Code that includes this header uses
+// std::char_traits<char>::eof() where it means the C library's value.
+#undef EOF
 
 namespace dao {
 
@@ -68,6 +74,23 @@ constexpr int WrongParameterType = 3421;
 constexpr int ParameterProblem = 3145;
 constexpr int OdbcCallFailed = 3146;
 constexpr int NotAvailable = 3151; // ODBC connection failed / backend not available
+constexpr int InvalidArgument = 3001;
+constexpr int TransactionsNested = 3003;
+constexpr int ReadOnly = 3027;
+constexpr int NoTransaction = 3034;
+constexpr int DamagedFile = 3049;
+constexpr int TooFewParameters = 3061;
+constexpr int CannotExecuteSelect = 3065;
+constexpr int NoSuchTable = 3078;
+constexpr int NotABookmark = 3159;
+constexpr int FieldNotUpdatable = 3164;
+constexpr int RecordDeleted = 3167;
+constexpr int DatabaseExists = 3204;
+constexpr int InvalidOperation = 3219;
+constexpr int NotSupported = 3251;
+constexpr int PropertyNotFound = 3270;
+constexpr int RequiredValue = 3314;
+constexpr int ObjectClosed = 3420;
 } // namespace err
 
 struct EngineError {
@@ -93,8 +116,8 @@ class Field {
 public:
     virtual ~Field() = default;
     virtual QString Name() const = 0;
-    virtual int Type() const = 0;        // db* field type
-    virtual Value value() const = 0;     // Null for SQL NULL
+    virtual int Type() const = 0;              // db* field type
+    virtual Value value() const = 0;           // Null for SQL NULL
     virtual void setValue(const Value& v) = 0; // only between AddNew/Edit and Update
     virtual bool DataUpdatable() const = 0;
 };
@@ -148,7 +171,7 @@ public:
     virtual QByteArray LastModified() const = 0;
 
     virtual int fieldCount() const = 0;
-    virtual Field& field(int index) = 0;          // 0-based; 3265 when out of range
+    virtual Field& field(int index) = 0;           // 0-based; 3265 when out of range
     virtual Field& field(const QString& name) = 0; // case-insensitive; 3265 when unknown
     Value value(const QString& name) { return field(name).value(); }
     void setValue(const QString& name, const Value& v) { field(name).setValue(v); }
@@ -165,9 +188,8 @@ public:
     virtual void Execute(const QString& jetSql, int options = 0) = 0;
     virtual int RecordsAffected() const = 0;
     virtual std::unique_ptr<Recordset> OpenRecordset(const QString& jetSql,
-                                                     int type = dbOpenDynaset,
-                                                     int options = 0) = 0;
-    virtual QStringList TableDefNames() const = 0; // tables and views
+                                                     int type = dbOpenDynaset, int options = 0) = 0;
+    virtual QStringList TableDefNames() const = 0;         // tables and views
     virtual Value Property(const QString& name) const = 0; // 3270 when missing
     virtual void SetProperty(const QString& name, const Value& v) = 0;
     virtual void CreateProperty(const QString& name, int type, const Value& v) = 0;
@@ -182,6 +204,10 @@ public:
     std::shared_ptr<Database> OpenDatabase(const QString& name, int options = 0,
                                            bool readOnly = false,
                                            const QString& connect = QString());
+    // A new, empty data file, encrypted with the password of connect (";pwd=secret");
+    // 3204 when the file exists.
+    std::shared_ptr<Database> CreateDatabase(const QString& name,
+                                             const QString& connect = QString());
     // One level only: a nested BeginTrans is refused with a clear error.
     void BeginTrans();
     void CommitTrans();
@@ -204,6 +230,10 @@ public:
     void appendError(const EngineError& e);
     int LoginTimeout() const;
     void setLoginTimeout(int seconds);
+    // How long a statement waits for a lock held by another process before it fails with
+    // 3050 (an open, with 3045); 5000 ms unless set.
+    int LockTimeoutMs() const;
+    void setLockTimeoutMs(int ms);
 
 private:
     Engine();

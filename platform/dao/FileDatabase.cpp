@@ -1,0 +1,203 @@
+#include "FileDatabase.h"
+
+#include "FileRecordset.h"
+#include "JetErrors.h"
+#include "JetLexer.h"
+#include "JetTranslator.h"
+#include "StoredForm.h"
+
+#include <sqlite3.h>
+
+namespace dao::detail {
+
+namespace {
+
+const char* const kPropertiesTable = "kv_properties";
+
+// Runs every statement of a script in the database's own dialect.
+int execScript(sqlite3* db, const QString& sql) {
+    const QByteArray utf8 = sql.toUtf8();
+    const char* tail = utf8.constData();
+    int changes = 0;
+    while (tail && *tail) {
+        sqlite3_stmt* raw = nullptr;
+        const char* next = nullptr;
+        const int rc = sqlite3_prepare_v2(db, tail, -1, &raw, &next);
+        if (rc != SQLITE_OK)
+            raiseDatabaseError(db, rc, QString::fromUtf8(tail));
+        if (!raw) { // only blanks or a comment were left
+            tail = next;
+            continue;
+        }
+        int s;
+        while ((s = sqlite3_step(raw)) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(raw);
+        if (s != SQLITE_DONE)
+            raiseDatabaseError(db, s, QString::fromUtf8(tail, int(next - tail)));
+        changes += sqlite3_changes(db);
+        tail = next;
+    }
+    return changes;
+}
+
+} // namespace
+
+FileDatabase::FileDatabase(std::shared_ptr<Connection> connection, QString connect)
+    : c_(std::move(connection)), connect_(std::move(connect)) {}
+
+FileDatabase::~FileDatabase() = default;
+
+QString FileDatabase::Name() const {
+    return c_->path();
+}
+
+QString FileDatabase::Connect() const {
+    return connect_;
+}
+
+void FileDatabase::Execute(const QString& jetSql, int options) {
+    sqlite3* db = c_->handle();
+    if (c_->readOnly())
+        raise(3027);
+    if (options & dbSQLPassThrough) {
+        c_->atomically([&] { recordsAffected_ = execScript(db, jetSql); });
+        return;
+    }
+    const Translation t = translateJet(jetSql);
+    if (t.isSelect)
+        raise(3065);
+    Statement s(db, t.sql);
+    s.step();
+    recordsAffected_ = sqlite3_changes(db);
+    c_->touch();
+}
+
+int FileDatabase::RecordsAffected() const {
+    return recordsAffected_;
+}
+
+std::unique_ptr<Recordset> FileDatabase::OpenRecordset(const QString& jetSql, int type,
+                                                       int options) {
+    c_->handle();
+    if (type != dbOpenDynaset && type != dbOpenSnapshot && type != dbOpenForwardOnly &&
+        type != dbOpenTable)
+        raise(3001);
+    QueryShape shape;
+    if (options & dbSQLPassThrough) {
+        shape.body = jetSql;
+    } else {
+        const Translation t = translateJet(jetSql);
+        if (!t.isSelect)
+            raise(3219);
+        shape.body = t.body;
+        shape.order = t.order;
+        shape.head = t.head;
+        shape.tail = t.tail;
+    }
+    if (type == dbOpenTable) { // a table by name: every row, updatable
+        shape.body = QStringLiteral("SELECT * FROM ") + sqlName(jetSql.trimmed());
+        shape.order.clear();
+        shape.head = QStringLiteral("SELECT *");
+        shape.tail = QStringLiteral(" FROM ") + sqlName(jetSql.trimmed());
+        type = dbOpenDynaset;
+    }
+    return openFileRecordset(c_, jetSql, shape, type, options);
+}
+
+QStringList FileDatabase::TableDefNames() const {
+    Statement s(c_->handle(),
+                QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
+                               "AND substr(name, 1, 7) <> 'sqlite_' AND name <> '%1' ORDER BY "
+                               "name")
+                    .arg(QLatin1String(kPropertiesTable)));
+    QStringList names;
+    while (s.step())
+        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)));
+    return names;
+}
+
+Value FileDatabase::Property(const QString& name) const {
+    sqlite3* db = c_->handle();
+    if (name.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
+        return Name();
+    if (name.compare(QLatin1String("Connect"), Qt::CaseInsensitive) == 0)
+        return Connect();
+    if (name.compare(QLatin1String("Updatable"), Qt::CaseInsensitive) == 0)
+        return !c_->readOnly();
+    if (name.compare(QLatin1String("Transactions"), Qt::CaseInsensitive) == 0)
+        return true;
+    Statement exists(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = '%1'")
+                             .arg(QLatin1String(kPropertiesTable)));
+    if (exists.step() && exists.int64(0) > 0) {
+        Statement s(db, QStringLiteral("SELECT Type, Value FROM %1 WHERE Name = ?1")
+                            .arg(QLatin1String(kPropertiesTable)));
+        s.bind(1, name);
+        if (s.step()) {
+            const int type = int(s.int64(0));
+            ColumnKind kind = ColumnKind::Dynamic;
+            if (type == dbBoolean)
+                kind = ColumnKind::Boolean;
+            else if (type == dbDate)
+                kind = ColumnKind::DateTime;
+            return readStored(s.get(), 1, kind);
+        }
+    }
+    raise(3270);
+}
+
+void FileDatabase::SetProperty(const QString& name, const Value& v) {
+    Property(name); // 3270 when it does not exist
+    Statement s(c_->handle(), QStringLiteral("UPDATE %1 SET Value = ?2 WHERE Name = ?1")
+                                  .arg(QLatin1String(kPropertiesTable)));
+    s.bind(1, name);
+    s.bind(2, v);
+    if (s.step() || sqlite3_changes(c_->handle()) == 0)
+        raise(3270); // a built-in property cannot be set
+    c_->touch();
+}
+
+void FileDatabase::CreateProperty(const QString& name, int type, const Value& v) {
+    sqlite3* db = c_->handle();
+    if (name.trimmed().isEmpty())
+        raise(3001);
+    c_->atomically([&] {
+        exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Name TEXT PRIMARY KEY COLLATE "
+                                "JETTEXT, Type INTEGER, Value)")
+                     .arg(QLatin1String(kPropertiesTable)));
+        Statement s(db, QStringLiteral("INSERT INTO %1 (Name, Type, Value) VALUES (?1, ?2, ?3)")
+                            .arg(QLatin1String(kPropertiesTable)));
+        s.bind(1, name);
+        s.bindInt64(2, type);
+        s.bind(3, v);
+        try {
+            s.step();
+        } catch (const DaoError& e) {
+            if (e.number() == 3022)
+                raise(3367);
+            throw;
+        }
+    });
+}
+
+void FileDatabase::Close() {
+    c_->close();
+}
+
+bool FileDatabase::isOpen() const {
+    return c_->isOpen();
+}
+
+void FileDatabase::beginTrans() {
+    c_->begin();
+}
+
+void FileDatabase::commitTrans() {
+    c_->commit();
+}
+
+void FileDatabase::rollback() {
+    c_->rollback();
+}
+
+} // namespace dao::detail

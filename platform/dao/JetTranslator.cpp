@@ -1,0 +1,340 @@
+#include "JetTranslator.h"
+
+#include "JetErrors.h"
+#include "JetLexer.h"
+
+namespace dao::detail {
+
+namespace {
+
+using Tokens = QList<Token>;
+
+QString join(const Tokens& t, qsizetype from, qsizetype to) {
+    QString s;
+    for (qsizetype i = from; i < to; ++i)
+        s += t[i].text;
+    return s;
+}
+
+qsizetype nextSignificant(const Tokens& t, qsizetype i) {
+    while (i < t.size() && t[i].kind == Token::Space)
+        ++i;
+    return i;
+}
+
+qsizetype prevSignificant(const Tokens& t, qsizetype i) {
+    --i;
+    while (i >= 0 && t[i].kind == Token::Space)
+        --i;
+    return i;
+}
+
+// Dialect words and operators; string literals take the text collation.
+Tokens convert(Tokens t) {
+    Tokens out;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        Token tok = t[i];
+        const qsizetype prev = prevSignificant(t, i);
+        const qsizetype next = nextSignificant(t, i + 1);
+        const bool member = (prev >= 0 && t[prev].isPunct('.')) ||
+                            (next < t.size() && (t[next].isPunct('.') || t[next].isPunct('(')));
+        if (tok.kind == Token::Word && !member) {
+            if (tok.isWord("TRUE")) {
+                tok.kind = Token::Number;
+                tok.text = QStringLiteral("-1");
+            } else if (tok.isWord("FALSE")) {
+                tok.kind = Token::Number;
+                tok.text = QStringLiteral("0");
+            } else if (tok.isWord("DISTINCTROW")) {
+                continue;
+            } else if (tok.isWord("MOD")) {
+                tok.kind = Token::Punct;
+                tok.text = QStringLiteral("%");
+            }
+        } else if (tok.isPunct('&')) {
+            tok.text = QStringLiteral("||");
+        }
+        out.append(tok);
+        if (tok.kind == Token::String && !(prev >= 0 && t[prev].isWord("AS"))) {
+            Token coll;
+            coll.kind = Token::Word;
+            coll.text = QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
+            coll.name = coll.text;
+            out.append(coll);
+        }
+    }
+    return out;
+}
+
+// Index of the first token at depth 0 from `from` that closes the scope (an unmatched
+// ")" or a ";"), or t.size().
+qsizetype scopeEnd(const Tokens& t, qsizetype from) {
+    int depth = 0;
+    for (qsizetype i = from; i < t.size(); ++i) {
+        if (t[i].isPunct('('))
+            ++depth;
+        else if (t[i].isPunct(')')) {
+            if (depth == 0)
+                return i;
+            --depth;
+        } else if (depth == 0 && t[i].isPunct(';'))
+            return i;
+    }
+    return t.size();
+}
+
+// Index of the word at depth 0 within [from, to), the last one when several; -1 if none.
+qsizetype findWord(const Tokens& t, qsizetype from, qsizetype to, const char* word) {
+    int depth = 0;
+    qsizetype found = -1;
+    for (qsizetype i = from; i < to; ++i) {
+        if (t[i].isPunct('('))
+            ++depth;
+        else if (t[i].isPunct(')'))
+            --depth;
+        else if (depth == 0 && t[i].isWord(word))
+            found = i;
+    }
+    return found;
+}
+
+QList<OrderTerm> parseOrderTerms(const Tokens& t, qsizetype from, qsizetype to) {
+    QList<OrderTerm> terms;
+    int depth = 0;
+    qsizetype start = from;
+    auto finish = [&](qsizetype end) {
+        Tokens term;
+        for (qsizetype i = start; i < end; ++i)
+            if (t[i].kind != Token::Space || !term.isEmpty())
+                term.append(t[i]);
+        while (!term.isEmpty() && term.last().kind == Token::Space)
+            term.removeLast();
+        if (term.isEmpty())
+            return;
+        OrderTerm o;
+        if (term.last().isWord("DESC") || term.last().isWord("ASC")) {
+            o.desc = term.last().isWord("DESC");
+            term.removeLast();
+            while (!term.isEmpty() && term.last().kind == Token::Space)
+                term.removeLast();
+        }
+        o.expr = join(term, 0, term.size());
+        // A plain column: name, or name.name, possibly bracketed.
+        bool plain = !term.isEmpty();
+        for (qsizetype i = 0; i < term.size() && plain; ++i) {
+            const bool nameAt = i % 2 == 0;
+            plain = nameAt ? (term[i].kind == Token::Word || term[i].kind == Token::Name)
+                           : term[i].isPunct('.');
+        }
+        if (plain && term.size() % 2 == 1)
+            o.column = term.last().name;
+        terms.append(o);
+    };
+    for (qsizetype i = from; i < to; ++i) {
+        if (t[i].isPunct('('))
+            ++depth;
+        else if (t[i].isPunct(')'))
+            --depth;
+        else if (depth == 0 && t[i].isPunct(',')) {
+            finish(i);
+            start = i + 1;
+        }
+    }
+    finish(to);
+    return terms;
+}
+
+QString termRef(const OrderTerm& o) {
+    return o.column.isEmpty() ? o.expr : sqlName(o.column);
+}
+
+// SELECT [ALL|DISTINCT] TOP n [PERCENT] … [ORDER BY …] → the rows of the first n (or n
+// percent, rounded up) with every row tied with the last one on the ORDER BY values.
+QString renderTop(const Tokens& t, qsizetype select, qsizetype topAt, qsizetype end) {
+    qsizetype numAt = nextSignificant(t, topAt + 1);
+    if (numAt >= end || t[numAt].kind != Token::Number)
+        raise(3075, join(t, select, end).simplified());
+    const QString n = t[numAt].text;
+    qsizetype after = nextSignificant(t, numAt + 1);
+    const bool percent = after < end && t[after].isWord("PERCENT");
+    if (percent)
+        ++after;
+    else
+        after = numAt + 1;
+    const qsizetype orderAt = findWord(t, after, end, "ORDER");
+    const qsizetype bodyEnd = orderAt < 0 ? end : orderAt;
+    const QString body = join(t, select, topAt) + join(t, after, bodyEnd);
+    const QString count =
+        percent ? QStringLiteral("(SELECT (count(*) * %1 + 99) / 100 FROM (%2))").arg(n, body) : n;
+    if (orderAt < 0)
+        return QStringLiteral("SELECT * FROM (%1) LIMIT %2").arg(body, count);
+    qsizetype byAt = nextSignificant(t, orderAt + 1);
+    const QList<OrderTerm> order = parseOrderTerms(t, byAt + 1, end);
+    QList<OrderTerm> outer = order;
+    for (OrderTerm& o : outer)
+        o.expr = termRef(o);
+    const QString orderText = orderByText(outer);
+    QList<AnchorTerm> anchors;
+    for (const OrderTerm& o : outer) {
+        AnchorTerm a;
+        a.column = o.expr;
+        a.desc = o.desc;
+        a.anchor = QStringLiteral("(SELECT %1 FROM (%2) ORDER BY %3 LIMIT 1 OFFSET %4 - 1)")
+                       .arg(o.expr, body, orderText, count);
+        anchors.append(a);
+    }
+    const QString within = QStringLiteral("(SELECT count(*) FROM (%1) WHERE NOT (%2))")
+                               .arg(body, afterAnchor(anchors, false));
+    return QStringLiteral("SELECT * FROM (%1) ORDER BY %2 LIMIT max(%3, %4)")
+        .arg(body, orderText, count, within);
+}
+
+Tokens applyTop(Tokens t) {
+    for (qsizetype i = t.size() - 1; i >= 0; --i) {
+        if (!t[i].isWord("SELECT"))
+            continue;
+        qsizetype top = nextSignificant(t, i + 1);
+        if (top < t.size() && (t[top].isWord("ALL") || t[top].isWord("DISTINCT")))
+            top = nextSignificant(t, top + 1);
+        if (top >= t.size() || !t[top].isWord("TOP"))
+            continue;
+        qsizetype end = scopeEnd(t, i);
+        const qsizetype unionAt = findWord(t, i, end, "UNION");
+        if (unionAt >= 0)
+            end = unionAt;
+        Token rendered;
+        // One opaque token: its parentheses are balanced inside, and it still reads as a
+        // SELECT to the statement around it.
+        rendered.kind = Token::Word;
+        rendered.name = QStringLiteral("SELECT");
+        rendered.text = renderTop(t, i, top, end);
+        t.erase(t.begin() + i, t.begin() + end);
+        t.insert(i, rendered);
+    }
+    return t;
+}
+
+// DELETE * FROM / DELETE T.* FROM → DELETE FROM.
+Tokens applyDelete(Tokens t) {
+    const qsizetype first = nextSignificant(t, 0);
+    if (first >= t.size() || !t[first].isWord("DELETE"))
+        return t;
+    const qsizetype from = findWord(t, first, scopeEnd(t, first), "FROM");
+    if (from > first + 1) {
+        t.erase(t.begin() + first + 1, t.begin() + from);
+        Token space;
+        space.text = QStringLiteral(" ");
+        t.insert(first + 1, space);
+    }
+    return t;
+}
+
+void splitAtFrom(const Tokens& t, qsizetype first, qsizetype end, Translation& out) {
+    if (!t[first].isWord("SELECT"))
+        return;
+    const qsizetype modifier = nextSignificant(t, first + 1);
+    if (modifier < end && t[modifier].isWord("DISTINCT"))
+        return;
+    for (const char* w : {"UNION", "INTERSECT", "EXCEPT", "GROUP"})
+        if (findWord(t, first, end, w) >= 0)
+            return;
+    int depth = 0;
+    for (qsizetype i = first; i < end; ++i) {
+        if (t[i].isPunct('('))
+            ++depth;
+        else if (t[i].isPunct(')'))
+            --depth;
+        else if (depth == 0 && t[i].isWord("FROM")) {
+            out.head = join(t, 0, i);
+            out.tail = QLatin1Char(' ') + join(t, i, end);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+QString orderByText(const QList<OrderTerm>& terms) {
+    QStringList parts;
+    for (const OrderTerm& o : terms)
+        parts << (o.desc ? o.expr + QStringLiteral(" DESC") : o.expr);
+    return parts.join(QStringLiteral(", "));
+}
+
+QString afterAnchor(const QList<AnchorTerm>& terms, bool leadingRange) {
+    QString acc;
+    for (qsizetype i = terms.size() - 1; i >= 0; --i) {
+        const AnchorTerm& a = terms[i];
+        const QString& c = a.column;
+        const QString& v = a.anchor;
+        QString strictly, equal;
+        switch (a.anchorNull) {
+        case AnchorTerm::NotNull:
+            strictly = a.desc ? (a.columnNotNull ? QStringLiteral("%1 < %2")
+                                                 : QStringLiteral("(%1 < %2 OR %1 IS NULL)"))
+                              : QStringLiteral("%1 > %2");
+            equal = QStringLiteral("%1 = %2");
+            break;
+        case AnchorTerm::IsNull:
+            strictly = a.desc ? QStringLiteral("0") : QStringLiteral("%1 IS NOT NULL");
+            equal = QStringLiteral("%1 IS NULL");
+            break;
+        case AnchorTerm::Unknown:
+            strictly = a.desc ? QStringLiteral("CASE WHEN %2 IS NULL THEN 0 ELSE (%1 < %2 OR %1 "
+                                               "IS NULL) END")
+                              : QStringLiteral("CASE WHEN %2 IS NULL THEN %1 IS NOT NULL ELSE "
+                                               "%1 > %2 END");
+            equal = QStringLiteral("%1 IS %2");
+            break;
+        }
+        strictly = strictly.arg(c, v);
+        equal = equal.arg(c, v);
+        acc = acc.isEmpty() ? strictly
+                            : QStringLiteral("%1 OR (%2 AND (%3))").arg(strictly, equal, acc);
+    }
+    if (leadingRange && !terms.isEmpty()) {
+        const AnchorTerm& a = terms.first();
+        if (a.anchorNull == AnchorTerm::NotNull && (!a.desc || a.columnNotNull))
+            acc = QStringLiteral("%1 %2 %3 AND (%4)")
+                      .arg(a.column, a.desc ? QStringLiteral("<=") : QStringLiteral(">="), a.anchor,
+                           acc);
+    }
+    return acc;
+}
+
+Translation translateJet(const QString& jet) {
+    Tokens t = applyTop(applyDelete(convert(lexJet(jet))));
+    Translation out;
+    out.sql = join(t, 0, t.size());
+    const qsizetype first = nextSignificant(t, 0);
+    out.isSelect = first < t.size() && (t[first].isWord("SELECT") || t[first].isPunct('(') ||
+                                        t[first].isWord("WITH") || t[first].isWord("VALUES"));
+    if (!out.isSelect)
+        return out;
+    qsizetype end = scopeEnd(t, first);
+    const qsizetype orderAt = findWord(t, first, end, "ORDER");
+    const bool limited = findWord(t, first, end, "LIMIT") >= 0;
+    if (orderAt < 0 || limited) {
+        out.body = join(t, 0, end);
+        if (!limited)
+            splitAtFrom(t, first, end, out);
+        return out;
+    }
+    const qsizetype byAt = nextSignificant(t, orderAt + 1);
+    out.body = join(t, 0, orderAt);
+    out.order = parseOrderTerms(t, byAt + 1, end);
+    splitAtFrom(t, first, orderAt, out);
+    return out;
+}
+
+QString translateCondition(const QString& jet) {
+    const Tokens t = convert(lexJet(jet));
+    return join(t, 0, t.size());
+}
+
+QList<OrderTerm> translateOrder(const QString& jet) {
+    const Tokens t = convert(lexJet(jet));
+    return parseOrderTerms(t, 0, t.size());
+}
+
+} // namespace dao::detail

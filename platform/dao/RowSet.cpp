@@ -1,0 +1,402 @@
+#include "RowSet.h"
+
+#include "JetErrors.h"
+#include "JetLexer.h"
+
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace dao::detail {
+
+namespace {
+
+constexpr const char* kHiddenKey = "kv_rowid_";
+constexpr qint64 kMaxChunk = 2048;
+
+QString text(const char* p) {
+    return p ? QString::fromUtf8(p) : QString();
+}
+
+} // namespace
+
+RowSet::RowSet(std::shared_ptr<Connection> c, QueryShape shape, bool appendOnly)
+    : c_(std::move(c)), shape_(std::move(shape)) {
+    describe();
+    if (appendOnly) {
+        complete_ = true;
+        return;
+    }
+    chooseReading();
+}
+
+RowSet::~RowSet() {
+    for (sqlite3_value* v : anchor_)
+        sqlite3_value_free(v);
+}
+
+// Columns, their base tables, and the key: the first column that is the integer primary
+// key of its base table, or a row id added to a plain single-table statement.
+void RowSet::describe() {
+    sqlite3* db = c_->handle();
+    auto examine = [&](const QString& sql) {
+        Statement s(db, sql);
+        sqlite3_stmt* st = s.get();
+        columns_.clear();
+        key_ = -1;
+        for (int i = 0; i < sqlite3_column_count(st); ++i) {
+            Column col;
+            col.name = text(sqlite3_column_name(st, i));
+            col.kind = kindFromDeclaredType(sqlite3_column_decltype(st, i));
+            col.table = text(sqlite3_column_table_name(st, i));
+            col.origin = text(sqlite3_column_origin_name(st, i));
+            if (!col.table.isEmpty()) {
+                const char* decl = nullptr;
+                int notNull = 0, primary = 0, autoinc = 0;
+                const QByteArray t = col.table.toUtf8(), o = col.origin.toUtf8();
+                if (sqlite3_table_column_metadata(db, nullptr, t.constData(), o.constData(), &decl,
+                                                  nullptr, &notNull, &primary,
+                                                  &autoinc) == SQLITE_OK) {
+                    col.notNull = notNull != 0;
+                    const bool rowidAlias =
+                        primary && decl && QByteArray(decl).toUpper() == "INTEGER";
+                    if (rowidAlias && key_ < 0)
+                        key_ = i;
+                }
+            }
+            if (col.name == QLatin1String(kHiddenKey)) {
+                col.hidden = true;
+                col.kind = ColumnKind::Integer;
+                col.notNull = true;
+                if (key_ < 0 || !columns_[size_t(key_)].hidden)
+                    key_ = i;
+            }
+            columns_.push_back(col);
+        }
+    };
+    examine(shape_.body);
+    if (key_ >= 0 || shape_.head.isEmpty())
+        return;
+    QString table;
+    for (const Column& col : columns_) {
+        if (col.table.isEmpty())
+            return; // an expression: not one row of one table
+        if (!table.isEmpty() && table != col.table)
+            return;
+        table = col.table;
+    }
+    const QString withKey =
+        shape_.head + QStringLiteral(", _rowid_ AS ") + QLatin1String(kHiddenKey) + shape_.tail;
+    try {
+        Statement probe(db, withKey);
+    } catch (const DaoError&) {
+        return; // not a single table after all
+    }
+    shape_.body = withKey;
+    shape_.head.clear();
+    examine(shape_.body);
+    for (Column& col : columns_)
+        if (col.hidden)
+            col.table = table;
+}
+
+QString RowSet::keyRef() const {
+    return sqlName(columns_[size_t(key_)].name);
+}
+
+QString RowSet::orderedSql() const {
+    if (shape_.order.isEmpty())
+        return shape_.body;
+    return shape_.body + QStringLiteral(" ORDER BY ") + orderByText(shape_.order);
+}
+
+// Chunks need a key, an order of output columns, and an index that serves the order;
+// otherwise everything is read in one pass.
+void RowSet::chooseReading() {
+    if (keyed() && !shape_.order.isEmpty()) {
+        chunked_ = true;
+        for (const OrderTerm& o : shape_.order) {
+            int found = -1;
+            for (size_t i = 0; i < columns_.size(); ++i)
+                if (!o.column.isEmpty() &&
+                    columns_[i].name.compare(o.column, Qt::CaseInsensitive) == 0)
+                    found = int(i);
+            if (found < 0) {
+                chunked_ = false;
+                break;
+            }
+            orderColumns_.push_back(found);
+        }
+        if (chunked_) {
+            for (int mask : {0, -1}) { // the first chunk, and one after a row
+                Statement plan(c_->handle(),
+                               QStringLiteral("EXPLAIN QUERY PLAN ") + chunkStatement(mask).sql());
+                while (plan.step()) {
+                    const QString detail =
+                        text(reinterpret_cast<const char*>(sqlite3_column_text(plan.get(), 3)));
+                    if (detail.contains(QLatin1String("TEMP B-TREE FOR ORDER BY")))
+                        chunked_ = false;
+                }
+            }
+        }
+        if (chunked_) {
+            readChunk(chunk_, 0);
+            return;
+        }
+        orderColumns_.clear();
+    }
+    readAll(orderedSql());
+}
+
+// The statement of a chunk; nullMask -1 is the first chunk, otherwise bit i tells that the
+// anchor's value for order term i is Null.
+Statement& RowSet::chunkStatement(int nullMask) {
+    auto it = chunkStatements_.find(nullMask);
+    if (it != chunkStatements_.end())
+        return it->second;
+    QList<OrderTerm> order;
+    QList<AnchorTerm> anchor;
+    for (size_t i = 0; i < orderColumns_.size(); ++i) {
+        const Column& col = columns_[size_t(orderColumns_[i])];
+        OrderTerm o;
+        o.expr = sqlName(col.name);
+        o.desc = shape_.order[qsizetype(i)].desc;
+        order.append(o);
+        AnchorTerm a;
+        a.column = o.expr;
+        a.desc = o.desc;
+        a.anchor = QStringLiteral("?%1").arg(i + 1);
+        a.anchorNull =
+            (nullMask >= 0 && (nullMask & (1 << i))) ? AnchorTerm::IsNull : AnchorTerm::NotNull;
+        a.columnNotNull = col.notNull;
+        anchor.append(a);
+    }
+    OrderTerm k;
+    k.expr = keyRef();
+    k.desc = order.last().desc; // ties in the direction an index gives them
+    order.append(k);
+    AnchorTerm ka;
+    ka.column = k.expr;
+    ka.desc = k.desc;
+    ka.anchor = QStringLiteral("?%1").arg(orderColumns_.size() + 1);
+    ka.anchorNull = AnchorTerm::NotNull;
+    ka.columnNotNull = true;
+    anchor.append(ka);
+    QString sql = QStringLiteral("SELECT * FROM (%1)").arg(shape_.body);
+    if (nullMask != -1)
+        sql += QStringLiteral(" WHERE ") + afterAnchor(anchor, true);
+    sql += QStringLiteral(" ORDER BY ") + orderByText(order) +
+           QStringLiteral(" LIMIT ?%1").arg(orderColumns_.size() + 2);
+    return chunkStatements_.emplace(nullMask, Statement(c_->handle(), sql)).first->second;
+}
+
+Row RowSet::readRow(sqlite3_stmt* stmt) const {
+    Row row;
+    row.reserve(columns_.size());
+    for (size_t i = 0; i < columns_.size(); ++i)
+        row.push_back(readStored(stmt, int(i), columns_[i].kind));
+    return row;
+}
+
+void RowSet::readAll(const QString& sql) {
+    Statement s(c_->handle(), sql);
+    const qint64 cacheRows = kPageRows * kMaxPages / 2;
+    while (s.step()) {
+        const qint64 pos = known();
+        if (keyed()) {
+            keys_.push_back(s.int64(key_));
+            if (pos < cacheRows)
+                store(pos, readRow(s.get()));
+        } else {
+            rows_.push_back(readRow(s.get()));
+        }
+    }
+    complete_ = true;
+}
+
+void RowSet::readChunk(qint64 limit, qint64 wantFrom) {
+    int mask = -1;
+    if (!anchor_.empty()) {
+        mask = 0;
+        for (size_t i = 0; i < orderColumns_.size(); ++i)
+            if (sqlite3_value_type(anchor_[i]) == SQLITE_NULL)
+                mask |= 1 << i;
+    }
+    Statement& s = chunkStatement(mask);
+    s.reset();
+    const int n = int(orderColumns_.size());
+    if (mask >= 0) {
+        for (int i = 0; i <= n; ++i)
+            if (!(i < n && (mask & (1 << i))))
+                sqlite3_bind_value(s.get(), i + 1, anchor_[size_t(i)]);
+    }
+    sqlite3_bind_int64(s.get(), n + 2, limit);
+    qint64 read = 0;
+    bool any = false;
+    while (s.step()) {
+        any = true;
+        ++read;
+        const qint64 pos = known();
+        keys_.push_back(s.int64(key_));
+        if (pos >= wantFrom)
+            store(pos, readRow(s.get()));
+        if (read == limit) { // keep where this chunk ended
+            for (sqlite3_value* v : anchor_)
+                sqlite3_value_free(v);
+            anchor_.clear();
+            for (int i = 0; i < n; ++i)
+                anchor_.push_back(
+                    sqlite3_value_dup(sqlite3_column_value(s.get(), orderColumns_[size_t(i)])));
+            anchor_.push_back(sqlite3_value_dup(sqlite3_column_value(s.get(), key_)));
+        }
+    }
+    s.reset();
+    if (read < limit || !any)
+        complete_ = true;
+    chunk_ = std::min(chunk_ * 2, kMaxChunk);
+}
+
+qint64 RowSet::known() const {
+    return keyed() ? qint64(keys_.size()) : qint64(rows_.size());
+}
+
+bool RowSet::has(qint64 pos) {
+    if (pos < 0)
+        return false;
+    while (pos >= known() && !complete_) {
+        const qint64 wantFrom = std::max(known(), pos - kPageRows * 4);
+        readChunk(std::max(chunk_, std::min(pos - known() + 1, kMaxChunk * 8)), wantFrom);
+    }
+    return pos < known();
+}
+
+qint64 RowSet::complete() {
+    while (!complete_) {
+        const qint64 beyond = known() + kMaxChunk * 8;
+        readChunk(kMaxChunk * 8, beyond); // keys only
+    }
+    return known();
+}
+
+void RowSet::noteVisit(qint64 pos) {
+    visited_ = std::max(visited_, pos + 1);
+}
+
+void RowSet::store(qint64 pos, Row row) {
+    Page& p = page(pos / kPageRows);
+    const size_t at = size_t(pos % kPageRows);
+    if (p.rows.size() <= at)
+        p.rows.resize(at + 1);
+    p.rows[at] = std::move(row);
+}
+
+RowSet::Page& RowSet::page(qint64 index) {
+    auto it = pages_.find(index);
+    if (it == pages_.end()) {
+        if (int(pages_.size()) >= kMaxPages) {
+            auto oldest = std::min_element(pages_.begin(), pages_.end(), [](auto& a, auto& b) {
+                return a.second.used < b.second.used;
+            });
+            pages_.erase(oldest);
+        }
+        it = pages_.emplace(index, Page{}).first;
+        it->second.stamp = c_->stamp();
+    }
+    it->second.used = ++useClock_;
+    return it->second;
+}
+
+const Row& RowSet::row(qint64 pos) {
+    if (!keyed())
+        return rows_[size_t(pos)];
+    const qint64 index = pos / kPageRows;
+    Page& p = page(index);
+    const size_t at = size_t(pos % kPageRows);
+    if (p.stamp != c_->stamp() || p.rows.size() <= at || p.rows[at].empty())
+        fetchPage(index, p);
+    return p.rows[at];
+}
+
+// Values of a page's rows by their keys; a key no longer found is a deleted row.
+void RowSet::fetchPage(qint64 index, Page& p) {
+    if (!fetch_.isValid()) {
+        QStringList marks;
+        for (int i = 1; i <= kPageRows; ++i)
+            marks << QStringLiteral("?%1").arg(i);
+        fetch_ = Statement(c_->handle(), QStringLiteral("SELECT * FROM (%1) WHERE %2 IN (%3)")
+                                             .arg(shape_.body, keyRef(), marks.join(',')));
+    }
+    const qint64 first = index * kPageRows;
+    const qint64 last = std::min(first + kPageRows, known());
+    fetch_.reset();
+    for (qint64 pos = first; pos < last; ++pos)
+        fetch_.bindInt64(int(pos - first) + 1, keys_[size_t(pos)]);
+    std::unordered_map<qint64, Row> byKey;
+    while (fetch_.step())
+        byKey.emplace(fetch_.int64(key_), readRow(fetch_.get()));
+    fetch_.reset();
+    std::vector<qint64> missing;
+    for (qint64 pos = first; pos < last; ++pos)
+        if (!byKey.count(keys_[size_t(pos)]))
+            missing.push_back(keys_[size_t(pos)]);
+    if (!missing.empty())
+        fetchFromBase(missing, byKey);
+    p.rows.assign(size_t(last - first), Row(columns_.size(), kv::Value::null()));
+    for (qint64 pos = first; pos < last; ++pos) {
+        auto it = byKey.find(keys_[size_t(pos)]);
+        if (it != byKey.end())
+            p.rows[size_t(pos - first)] = it->second;
+    }
+    p.stamp = c_->stamp();
+}
+
+// A row added or changed through the set may no longer meet its statement's condition; as
+// long as its base row exists it stays in the set with the base table's values (the
+// columns from elsewhere read Null). Rows whose base row is gone read Null throughout.
+void RowSet::fetchFromBase(const std::vector<qint64>& keys,
+                           std::unordered_map<qint64, Row>& byKey) {
+    const Column& keyCol = columns_[size_t(key_)];
+    if (keyCol.table.isEmpty())
+        return;
+    const QString keyName = keyCol.hidden ? QStringLiteral("rowid") : sqlName(keyCol.origin);
+    QStringList cols{keyName};
+    std::vector<int> from;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        if (columns_[i].table == keyCol.table && !columns_[i].origin.isEmpty()) {
+            cols << sqlName(columns_[i].origin);
+            from.push_back(int(i));
+        }
+    }
+    QStringList marks;
+    for (size_t i = 0; i < keys.size(); ++i)
+        marks << QStringLiteral("?%1").arg(i + 1);
+    Statement s(c_->handle(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
+                                  .arg(cols.join(QStringLiteral(", ")), sqlName(keyCol.table),
+                                       keyName, marks.join(',')));
+    for (size_t i = 0; i < keys.size(); ++i)
+        s.bindInt64(int(i) + 1, keys[i]);
+    while (s.step()) {
+        Row row(columns_.size(), kv::Value::null());
+        for (size_t j = 0; j < from.size(); ++j)
+            row[size_t(from[j])] = readStored(s.get(), int(j) + 1, columns_[size_t(from[j])].kind);
+        if (keyCol.hidden)
+            row[size_t(key_)] = kv::Value(s.int64(0));
+        byKey.emplace(s.int64(0), std::move(row));
+    }
+}
+
+qint64 RowSet::positionOf(qint64 key, qint64 hint) {
+    if (hint >= 0 && hint < qint64(keys_.size()) && keys_[size_t(hint)] == key)
+        return hint;
+    complete();
+    const auto it = std::find(keys_.begin(), keys_.end(), key);
+    return it == keys_.end() ? -1 : qint64(it - keys_.begin());
+}
+
+qint64 RowSet::appendKey(qint64 key) {
+    complete();
+    keys_.push_back(key);
+    ++visited_;
+    return qint64(keys_.size()) - 1;
+}
+
+} // namespace dao::detail

@@ -1,0 +1,122 @@
+#pragma once
+// The rows of a recordset and of its clones: the columns with where each comes from, the
+// keyset (the key of every row reached, in order) and a bounded cache of row values.
+//
+// Rows are read lazily. When the order is served by an index, rows are read in chunks,
+// each chunk a fresh statement that starts after the last row read (keyset paging on the
+// ORDER BY columns plus the key as tie-breaker): no statement stays open between calls
+// (so no read lock is held while a list is on screen) and no row is read twice. When the
+// database has to sort the whole result anyway, or the rows have no key, the keys (or, for
+// rows without key, the values) are taken in one pass. Values of rows reached earlier
+// are fetched again by key, a page at a time, when they are no longer cached.
+
+#include "Connection.h"
+#include "JetTranslator.h"
+#include "StoredForm.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+typedef struct Mem sqlite3_value; // as the database's header declares it
+
+namespace dao::detail {
+
+struct QueryShape {
+    QString body;           // a SELECT of the database's dialect without ORDER BY
+    QList<OrderTerm> order; // its order
+    QString head, tail;     // body split before its FROM, when a row id may be added there
+};
+
+struct Column {
+    QString name;
+    ColumnKind kind = ColumnKind::Dynamic;
+    QString table;  // base table it is read from; empty for an expression
+    QString origin; // its name in that table
+    bool notNull = false;
+    bool hidden = false; // the row id added for a statement that does not select its key
+};
+
+using Row = std::vector<kv::Value>;
+
+class RowSet {
+public:
+    RowSet(std::shared_ptr<Connection> c, QueryShape shape, bool appendOnly);
+    ~RowSet();
+    RowSet(const RowSet&) = delete;
+    RowSet& operator=(const RowSet&) = delete;
+
+    Connection& connection() const { return *c_; }
+    const QueryShape& shape() const { return shape_; }
+    const std::vector<Column>& columns() const { return columns_; }
+    // Index of the key column, -1 for rows without a key.
+    int keyColumn() const { return key_; }
+    bool keyed() const { return key_ >= 0; }
+
+    // True when row pos exists (reading on as far as needed).
+    bool has(qint64 pos);
+    // Every row reached; the count of all rows.
+    qint64 complete();
+    // Rows read so far.
+    qint64 known() const;
+    // The values of row pos (which must exist); an empty row when it was deleted.
+    const Row& row(qint64 pos);
+    qint64 keyAt(qint64 pos) const { return keys_[size_t(pos)]; }
+    // Position of a key, looking near hint first; -1 when it is not in the set.
+    qint64 positionOf(qint64 key, qint64 hint);
+    // A row added through a recordset of this set: it comes after all others.
+    qint64 appendKey(qint64 key);
+
+    // Positions, in the direction asked, of the first row from `from` on that meets the
+    // condition (translated), or -1.
+    qint64 find(const QString& condition, qint64 from, bool forward);
+
+    // Rows visited by any cursor of the set, as DAO counts them.
+    qint64 visited() const { return visited_; }
+    void noteVisit(qint64 pos);
+
+private:
+    struct Page {
+        std::vector<Row> rows;
+        quint64 stamp = 0;
+        quint64 used = 0;
+    };
+    static constexpr qint64 kPageRows = 64;
+    static constexpr int kMaxPages = 64;
+
+    void describe();
+    void chooseReading();
+    void readAll(const QString& sql);
+    void readChunk(qint64 limit, qint64 wantFrom);
+    Row readRow(sqlite3_stmt* stmt) const;
+    void store(qint64 pos, Row row);
+    Page& page(qint64 index);
+    void fetchPage(qint64 index, Page& p);
+    void fetchFromBase(const std::vector<qint64>& keys, std::unordered_map<qint64, Row>& byKey);
+    QString keyRef() const;
+    QString orderedSql() const;
+    Statement& chunkStatement(int nullMask);
+
+    std::shared_ptr<Connection> c_;
+    QueryShape shape_;
+    std::vector<Column> columns_;
+    int key_ = -1;
+
+    std::vector<qint64> keys_;
+    std::vector<Row> rows_; // rows without a key, all of them
+    bool complete_ = false;
+    qint64 visited_ = 0;
+
+    // Chunked reading: the order's output columns and the last row's values for them.
+    bool chunked_ = false;
+    std::vector<int> orderColumns_;
+    std::vector<sqlite3_value*> anchor_;
+    qint64 chunk_ = 64;
+    std::unordered_map<int, Statement> chunkStatements_;
+
+    std::unordered_map<qint64, Page> pages_;
+    quint64 useClock_ = 0;
+    Statement fetch_;
+};
+
+} // namespace dao::detail

@@ -1,0 +1,87 @@
+#pragma once
+// A small encrypted data file in a temporary folder, with a schema of its own that has
+// what the engine must serve: AutoNumber keys, case-insensitive text, a unique name,
+// dates and times, booleans, updatable views over single tables and a joined list view.
+
+#include "Dao.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace daotest {
+
+inline const QString kPassword = QStringLiteral("s3cret pw");
+
+inline const char* const kSchema = R"(
+CREATE TABLE Company (CompanyID INTEGER PRIMARY KEY AUTOINCREMENT,
+    CompanyName TEXT(32) COLLATE JETTEXT NOT NULL);
+CREATE UNIQUE INDEX ixCompanyName ON Company (CompanyName);
+CREATE TABLE Visitor (VisitorID INTEGER PRIMARY KEY AUTOINCREMENT,
+    VisitorName TEXT(32) COLLATE JETTEXT NOT NULL,
+    CompanyID INTEGER NOT NULL REFERENCES Company (CompanyID));
+CREATE TABLE Host (HostID INTEGER PRIMARY KEY AUTOINCREMENT, HostName TEXT(32) COLLATE JETTEXT);
+CREATE TABLE Visits (VisitID INTEGER PRIMARY KEY AUTOINCREMENT,
+    VisitorID INTEGER NOT NULL REFERENCES Visitor (VisitorID),
+    HostID INTEGER, VehicleReg TEXT(12) COLLATE JETTEXT,
+    DateIn DATE NOT NULL, TimeIn TIME NOT NULL, DateOut DATE, TimeOut TIME,
+    Archive BOOLEAN NOT NULL DEFAULT 0, Score DOUBLE, BookoutMode TEXT(1) COLLATE JETTEXT);
+CREATE INDEX ixVisitsDateIn ON Visits (DateIn);
+CREATE TABLE Bookings (BookingID INTEGER PRIMARY KEY AUTOINCREMENT,
+    VisitorID INTEGER NOT NULL, BookedDate DATE, BookedTime TIME,
+    CreateDate DATETIME NOT NULL DEFAULT (datetime('now', 'localtime')));
+CREATE TABLE Note (Body TEXT COLLATE JETTEXT);
+CREATE VIEW vwCompanies AS SELECT CompanyID, CompanyName FROM Company;
+CREATE VIEW vwVisitorsByCompany AS SELECT VisitorID, VisitorName, CompanyID FROM Visitor;
+CREATE VIEW vwHosts AS SELECT HostID, HostName FROM Host;
+CREATE VIEW vwVisitsHistory AS
+    SELECT v.VisitID, r.VisitorName, c.CompanyName, h.HostName, v.DateIn, v.TimeIn,
+           v.DateOut, v.BookoutMode
+    FROM Visits v JOIN Visitor r ON r.VisitorID = v.VisitorID
+         JOIN Company c ON c.CompanyID = r.CompanyID
+         LEFT JOIN Host h ON h.HostID = v.HostID
+    WHERE v.Archive <> 0;
+INSERT INTO Company (CompanyName) VALUES ('Acme'), ('Müller GmbH'), ('Zeta Ltd'), ('50% Off'),
+    ('ab_c');
+INSERT INTO Visitor (VisitorName, CompanyID) VALUES ('Ann Archer', 1), ('Bob Brown', 1),
+    ('Jörg Müller', 2), ('Zoe Zed', 3);
+INSERT INTO Host (HostName) VALUES ('Harry'), ('Helen');
+INSERT INTO Visits (VisitorID, HostID, VehicleReg, DateIn, TimeIn, DateOut, TimeOut, Archive,
+    Score, BookoutMode) VALUES
+    (1, 1, 'AB12 CDE', '2026-12-07', '09:15:00', '2026-12-07', '17:00:00', -1, 1.5, 'N'),
+    (2, 2, NULL,       '2026-12-05', '10:00:00', '2026-12-05', '11:30:00', -1, 2.0, 'A'),
+    (3, NULL, 'XY99',  '2026-12-07', '14:30:00', NULL, NULL, 0, NULL, NULL),
+    (4, 1, NULL,       '2025-01-31', '08:00:00', '2025-01-31', '09:00:00', -1, 3.25, 'N');
+INSERT INTO Bookings (VisitorID, BookedDate, BookedTime, CreateDate) VALUES
+    (1, '2026-12-24', '10:00:00', '2026-12-01 08:30:00');
+INSERT INTO Note (Body) VALUES ('first'), ('second');
+)";
+
+// Makes the file and keeps it open; tests open more connections as they need.
+struct File {
+    QTemporaryDir dir;
+    QString path;
+    std::shared_ptr<dao::Database> db;
+
+    explicit File(const char* schema = kSchema) {
+        path = dir.filePath(QStringLiteral("data.mdb"));
+        db = dao::Engine::instance().workspace().CreateDatabase(path, QStringLiteral(";pwd=") +
+                                                                          kPassword);
+        db->Execute(QString::fromUtf8(schema), dao::dbSQLPassThrough);
+    }
+    std::shared_ptr<dao::Database> reopen() const {
+        return dao::Engine::instance().workspace().OpenDatabase(
+            path, 0, false, QStringLiteral(";pwd=") + kPassword);
+    }
+};
+
+// The Jet number of the error an action raises, 0 when it raises none.
+template <class F> int errorOf(F&& action) {
+    try {
+        action();
+    } catch (const dao::DaoError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+} // namespace daotest
