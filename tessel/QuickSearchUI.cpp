@@ -60,7 +60,10 @@ QuickSearchUI::QuickSearchUI(QWidget* parent) : UserControl(parent) {
     button_->setIcon(QIcon(searchGlyph()));
     button_->setToolTip(QStringLiteral("Quick Search"));
 
-    connect(list_, &QComboBox::activated, this, [this] { commit(); });
+    connect(list_, &QComboBox::activated, this, [this] {
+        if (!focusAway_)
+            commit();
+    });
     connect(button_, &QToolButton::clicked, this, &QuickSearchUI::RuzidIdazorClicked);
 
     setFixedSize(toPixels(kWidth, kHeight));
@@ -69,6 +72,14 @@ QuickSearchUI::QuickSearchUI(QWidget* parent) : UserControl(parent) {
     button_->setGeometry(toPixels(kButtonRect));
     applyCaptionColour();
     applyEnabledState();
+}
+
+QuickSearchUI::~QuickSearchUI() {
+    // The box loses the focus as it goes; nothing of that may reach this half-destroyed
+    // control.
+    list_->lineEdit()->removeEventFilter(this);
+    list_->removeEventFilter(this);
+    list_->disconnect(this);
 }
 
 void QuickSearchUI::setCaption(const QString& inCaption) {
@@ -158,6 +169,13 @@ bool QuickSearchUI::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == list_ || watched == list_->lineEdit()) && isEnterKey(event)) {
         commit();
         return true;
+    }
+    if (watched == list_ || watched == list_->lineEdit()) {
+        if (event->type() == QEvent::FocusIn)
+            focusAway_ = false;
+        else if (event->type() == QEvent::FocusOut &&
+                 static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            focusAway_ = true;
     }
     return UserControl::eventFilter(watched, event);
 }

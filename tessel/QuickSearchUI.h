@@ -34,6 +34,7 @@ public:
     static constexpr TwipsRect kButtonRect{3468, 200, 456, 300};
 
     explicit QuickSearchUI(QWidget* parent = nullptr);
+    ~QuickSearchUI() override;
 
     QString Caption() const { return caption_; }
     // An empty caption is ignored.
@@ -81,6 +82,9 @@ private:
     quint32 criteriaBackColour_ = 0x80000005u;
     bool ruzidIdazorEnabled_ = true;
     bool suppress_ = false;
+    // The box lost the focus to another widget: the list box then re-selects a matching
+    // entry by itself, which is not the user picking it.
+    bool focusAway_ = false;
 
     QGroupBox* frame_ = nullptr;
     QComboBox* list_ = nullptr;

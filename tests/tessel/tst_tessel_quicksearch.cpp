@@ -128,6 +128,38 @@ private slots:
         QCOMPARE(q.ListCount(), qint16(2));
     }
 
+    // Leaving the box, or closing the window with the focus in it, is no commit, even when
+    // the text names a listed entry.
+    void leavingTheBoxRaisesNothing_data() {
+        QTest::addColumn<bool>("destroy");
+        QTest::newRow("focus moves on") << false;
+        QTest::newRow("control destroyed") << true;
+    }
+    void leavingTheBoxRaisesNothing() {
+        QFETCH(bool, destroy);
+        QWidget host;
+        auto* q = new QuickSearchUI(&host);
+        auto* other = new QLineEdit(&host);
+        other->move(0, 60);
+        q->ListAdd(QStringLiteral("Smith"));
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QSignalSpy spy(q, &QuickSearchUI::CriteriaChanged);
+        QLineEdit* edit = listOf(*q)->lineEdit();
+        host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("Smith"));
+        if (destroy) {
+            delete q;
+        } else {
+            other->setFocus();
+            QVERIFY(other->hasFocus());
+            QCOMPARE(q->ListCount(), qint16(1));
+        }
+        QCOMPARE(spy.count(), 0);
+    }
+
     void writingCriteriaRaisesNothing_data() {
         QTest::addColumn<QString>("written");
         QTest::addColumn<bool>("selects");
