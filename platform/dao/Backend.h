@@ -15,6 +15,8 @@ public:
     virtual void beginTrans() = 0;
     virtual void commitTrans() = 0;
     virtual void rollback() = 0;
+    // How long a statement waits for another process's lock (milliseconds).
+    virtual void setLockTimeoutMs(int ms) = 0;
 };
 
 struct OpenRequest {

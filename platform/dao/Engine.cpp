@@ -82,6 +82,8 @@ int Engine::LockTimeoutMs() const {
 
 void Engine::setLockTimeoutMs(int ms) {
     detail::setLockTimeoutMs(ms);
+    for (const auto& db : state_->workspace.state_->open())
+        db->setLockTimeoutMs(ms);
 }
 
 std::shared_ptr<Database> Workspace::OpenDatabase(const QString& name, int options, bool readOnly,

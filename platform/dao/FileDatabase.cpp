@@ -200,4 +200,9 @@ void FileDatabase::rollback() {
     c_->rollback();
 }
 
+void FileDatabase::setLockTimeoutMs(int ms) {
+    if (c_->isOpen())
+        sqlite3_busy_timeout(c_->handle(), ms);
+}
+
 } // namespace dao::detail

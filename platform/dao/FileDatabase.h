@@ -27,6 +27,7 @@ public:
     void beginTrans() override;
     void commitTrans() override;
     void rollback() override;
+    void setLockTimeoutMs(int ms) override;
 
 private:
     std::shared_ptr<Connection> c_;

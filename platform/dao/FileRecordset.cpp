@@ -171,9 +171,15 @@ std::unique_ptr<Recordset> FileRecordset::OpenRecordset(int type, int options) {
     shape.head.clear();
     shape.tail.clear();
     if (!filter_.trimmed().isEmpty()) {
+        // The order can go around the filter when it names output columns only.
         bool outerOrder = true;
-        for (const OrderTerm& o : shape.order)
-            outerOrder = outerOrder && !o.column.isEmpty();
+        for (const OrderTerm& o : shape.order) {
+            bool output = false;
+            for (const Column& col : r.columns())
+                output = output || (!o.column.isEmpty() &&
+                                    col.name.compare(o.column, Qt::CaseInsensitive) == 0);
+            outerOrder = outerOrder && output;
+        }
         QString inner = shape.body;
         if (!outerOrder) { // keep the order inside, where its terms resolve
             inner += QStringLiteral(" ORDER BY ") + orderByText(shape.order);

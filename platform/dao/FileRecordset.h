@@ -73,6 +73,9 @@ public:
     void Close() override;
     bool isOpen() const override { return rows_ != nullptr; }
 
+    // The rows behind the cursor (for diagnostics: how far reading has gone).
+    const RowSet* rowSet() const { return rows_.get(); }
+
     // For the fields.
     Value fieldValue(int column) const;
     void setFieldValue(int column, const Value& v);

@@ -144,14 +144,12 @@ QList<OrderTerm> parseOrderTerms(const Tokens& t, qsizetype from, qsizetype to) 
     return terms;
 }
 
-QString termRef(const OrderTerm& o) {
-    return o.column.isEmpty() ? o.expr : sqlName(o.column);
-}
-
-// SELECT [ALL|DISTINCT] TOP n [PERCENT] … [ORDER BY …] → the rows of the first n (or n
-// percent, rounded up) with every row tied with the last one on the ORDER BY values.
+// SELECT [ALL|DISTINCT] TOP n [PERCENT] … [ORDER BY …] → the first n rows (or n percent,
+// rounded up) and every row tied with the last of them on the ORDER BY values. The limit
+// is worked out by the database from the statement's own FROM and WHERE, so the order
+// terms keep the meaning they have in the statement.
 QString renderTop(const Tokens& t, qsizetype select, qsizetype topAt, qsizetype end) {
-    qsizetype numAt = nextSignificant(t, topAt + 1);
+    const qsizetype numAt = nextSignificant(t, topAt + 1);
     if (numAt >= end || t[numAt].kind != Token::Number)
         raise(3075, join(t, select, end).simplified());
     const QString n = t[numAt].text;
@@ -164,29 +162,52 @@ QString renderTop(const Tokens& t, qsizetype select, qsizetype topAt, qsizetype 
     const qsizetype orderAt = findWord(t, after, end, "ORDER");
     const qsizetype bodyEnd = orderAt < 0 ? end : orderAt;
     const QString body = join(t, select, topAt) + join(t, after, bodyEnd);
+    const qsizetype fromAt = findWord(t, after, bodyEnd, "FROM");
+    const bool grouped = findWord(t, after, bodyEnd, "GROUP") >= 0 ||
+                         findWord(t, select, topAt, "DISTINCT") >= 0 || fromAt < 0;
+    // The rows the statement selects from: its FROM and WHERE, or (grouped) its output.
+    QString from, where;
+    if (grouped) {
+        from = QStringLiteral(" FROM (%1)").arg(body);
+    } else {
+        const qsizetype whereAt = findWord(t, fromAt, bodyEnd, "WHERE");
+        from = QLatin1Char(' ') + join(t, fromAt, whereAt < 0 ? bodyEnd : whereAt);
+        if (whereAt >= 0)
+            where = QLatin1Char('(') + join(t, whereAt + 1, bodyEnd) + QLatin1Char(')');
+    }
+    auto rows = [&](const QString& extra) {
+        QStringList conditions;
+        if (!where.isEmpty())
+            conditions << where;
+        if (!extra.isEmpty())
+            conditions << extra;
+        return conditions.isEmpty()
+                   ? from
+                   : from + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    };
     const QString count =
-        percent ? QStringLiteral("(SELECT (count(*) * %1 + 99) / 100 FROM (%2))").arg(n, body) : n;
+        percent ? QStringLiteral("(SELECT (count(*) * %1 + 99) / 100%2)").arg(n, rows(QString()))
+                : n;
     if (orderAt < 0)
-        return QStringLiteral("SELECT * FROM (%1) LIMIT %2").arg(body, count);
-    qsizetype byAt = nextSignificant(t, orderAt + 1);
+        return body + QStringLiteral(" LIMIT ") + count;
+    const qsizetype byAt = nextSignificant(t, orderAt + 1);
     const QList<OrderTerm> order = parseOrderTerms(t, byAt + 1, end);
-    QList<OrderTerm> outer = order;
-    for (OrderTerm& o : outer)
-        o.expr = termRef(o);
-    const QString orderText = orderByText(outer);
+    const QString orderText = orderByText(order);
     QList<AnchorTerm> anchors;
-    for (const OrderTerm& o : outer) {
+    for (const OrderTerm& o : order) {
         AnchorTerm a;
         a.column = o.expr;
         a.desc = o.desc;
-        a.anchor = QStringLiteral("(SELECT %1 FROM (%2) ORDER BY %3 LIMIT 1 OFFSET %4 - 1)")
-                       .arg(o.expr, body, orderText, count);
+        a.anchor = QStringLiteral("(SELECT %1%2 ORDER BY %3 LIMIT 1 OFFSET %4 - 1)")
+                       .arg(o.expr, rows(QString()), orderText, count);
         anchors.append(a);
     }
-    const QString within = QStringLiteral("(SELECT count(*) FROM (%1) WHERE NOT (%2))")
-                               .arg(body, afterAnchor(anchors, false));
-    return QStringLiteral("SELECT * FROM (%1) ORDER BY %2 LIMIT max(%3, %4)")
-        .arg(body, orderText, count, within);
+    const QString within =
+        QStringLiteral("(SELECT count(*)%1)")
+            .arg(rows(QStringLiteral("NOT (%1)").arg(afterAnchor(anchors, false))));
+    const QString selected = grouped ? QStringLiteral("SELECT * FROM (%1)").arg(body) : body;
+    return QStringLiteral("%1 ORDER BY %2 LIMIT max(%3, %4)")
+        .arg(selected, orderText, count, within);
 }
 
 Tokens applyTop(Tokens t) {
@@ -287,8 +308,11 @@ QString afterAnchor(const QList<AnchorTerm>& terms, bool leadingRange) {
             equal = QStringLiteral("%1 IS %2");
             break;
         }
-        strictly = strictly.arg(c, v);
-        equal = equal.arg(c, v);
+        auto fill = [&](QString pattern) {
+            return pattern.replace(QLatin1String("%1"), c).replace(QLatin1String("%2"), v);
+        };
+        strictly = fill(strictly);
+        equal = fill(equal);
         acc = acc.isEmpty() ? strictly
                             : QStringLiteral("%1 OR (%2 AND (%3))").arg(strictly, equal, acc);
     }

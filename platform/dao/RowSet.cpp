@@ -11,7 +11,6 @@ namespace dao::detail {
 namespace {
 
 constexpr const char* kHiddenKey = "kv_rowid_";
-constexpr qint64 kMaxChunk = 2048;
 
 QString text(const char* p) {
     return p ? QString::fromUtf8(p) : QString();
@@ -127,7 +126,7 @@ void RowSet::chooseReading() {
             orderColumns_.push_back(found);
         }
         if (chunked_) {
-            for (int mask : {0, -1}) { // the first chunk, and one after a row
+            for (int mask : {kFirstChunk, 0}) { // the first chunk, and one after a row
                 Statement plan(c_->handle(),
                                QStringLiteral("EXPLAIN QUERY PLAN ") + chunkStatement(mask).sql());
                 while (plan.step()) {
@@ -139,7 +138,7 @@ void RowSet::chooseReading() {
             }
         }
         if (chunked_) {
-            readChunk(chunk_, 0);
+            readChunk(0);
             return;
         }
         orderColumns_.clear();
@@ -147,10 +146,16 @@ void RowSet::chooseReading() {
     readAll(orderedSql());
 }
 
-// The statement of a chunk; nullMask -1 is the first chunk, otherwise bit i tells that the
+// The statement of a chunk. mask kFirstChunk reads from the start; kNullsStart and
+// kValuesStart start the segment of rows whose first order value is Null (or is not);
+// otherwise the chunk starts after the anchor row and bit i of mask tells that the
 // anchor's value for order term i is Null.
-Statement& RowSet::chunkStatement(int nullMask) {
-    auto it = chunkStatements_.find(nullMask);
+//
+// The first term's Nulls are a segment of their own (first ascending, last descending) so
+// that every chunk is a range of the first term's index: within the Null segment the
+// condition is "IS NULL and after the anchor", outside it only values are compared.
+Statement& RowSet::chunkStatement(int mask) {
+    auto it = chunkStatements_.find(mask);
     if (it != chunkStatements_.end())
         return it->second;
     QList<OrderTerm> order;
@@ -165,9 +170,11 @@ Statement& RowSet::chunkStatement(int nullMask) {
         a.column = o.expr;
         a.desc = o.desc;
         a.anchor = QStringLiteral("?%1").arg(i + 1);
-        a.anchorNull =
-            (nullMask >= 0 && (nullMask & (1 << i))) ? AnchorTerm::IsNull : AnchorTerm::NotNull;
-        a.columnNotNull = col.notNull;
+        const bool isNull = mask >= 0 && (mask & (1 << i));
+        a.anchorNull = isNull ? AnchorTerm::IsNull : AnchorTerm::NotNull;
+        a.columnNotNull = col.notNull || i == 0;
+        if (i == 0 && isNull)
+            a.desc = true; // within the Null segment: only "IS NULL and after"
         anchor.append(a);
     }
     OrderTerm k;
@@ -182,11 +189,16 @@ Statement& RowSet::chunkStatement(int nullMask) {
     ka.columnNotNull = true;
     anchor.append(ka);
     QString sql = QStringLiteral("SELECT * FROM (%1)").arg(shape_.body);
-    if (nullMask != -1)
+    if (mask == kNullsStart)
+        sql += QStringLiteral(" WHERE %1 IS NULL").arg(order.first().expr);
+    else if (mask == kValuesStart)
+        sql += QStringLiteral(" WHERE %1 IS NOT NULL").arg(order.first().expr);
+    else if (mask != kFirstChunk)
         sql += QStringLiteral(" WHERE ") + afterAnchor(anchor, true);
-    sql += QStringLiteral(" ORDER BY ") + orderByText(order) +
-           QStringLiteral(" LIMIT ?%1").arg(orderColumns_.size() + 2);
-    return chunkStatements_.emplace(nullMask, Statement(c_->handle(), sql)).first->second;
+    // A literal limit: the planner weighs an index's order against a sort by it.
+    sql +=
+        QStringLiteral(" ORDER BY ") + orderByText(order) + QStringLiteral(" LIMIT %1").arg(kChunk);
+    return chunkStatements_.emplace(mask, Statement(c_->handle(), sql)).first->second;
 }
 
 Row RowSet::readRow(sqlite3_stmt* stmt) const {
@@ -213,14 +225,19 @@ void RowSet::readAll(const QString& sql) {
     complete_ = true;
 }
 
-void RowSet::readChunk(qint64 limit, qint64 wantFrom) {
-    int mask = -1;
-    if (!anchor_.empty()) {
-        mask = 0;
-        for (size_t i = 0; i < orderColumns_.size(); ++i)
-            if (sqlite3_value_type(anchor_[i]) == SQLITE_NULL)
-                mask |= 1 << i;
+void RowSet::readChunk(qint64 wantFrom) {
+    const qint64 limit = kChunk;
+    int mask = segmentStart_;
+    if (mask == 0) {
+        mask = kFirstChunk;
+        if (!anchor_.empty()) {
+            mask = 0;
+            for (size_t i = 0; i < orderColumns_.size(); ++i)
+                if (sqlite3_value_type(anchor_[i]) == SQLITE_NULL)
+                    mask |= 1 << i;
+        }
     }
+    segmentStart_ = 0;
     Statement& s = chunkStatement(mask);
     s.reset();
     const int n = int(orderColumns_.size());
@@ -229,11 +246,8 @@ void RowSet::readChunk(qint64 limit, qint64 wantFrom) {
             if (!(i < n && (mask & (1 << i))))
                 sqlite3_bind_value(s.get(), i + 1, anchor_[size_t(i)]);
     }
-    sqlite3_bind_int64(s.get(), n + 2, limit);
     qint64 read = 0;
-    bool any = false;
     while (s.step()) {
-        any = true;
         ++read;
         const qint64 pos = known();
         keys_.push_back(s.int64(key_));
@@ -250,9 +264,17 @@ void RowSet::readChunk(qint64 limit, qint64 wantFrom) {
         }
     }
     s.reset();
-    if (read < limit || !any)
+    if (read == limit)
+        return;
+    // The segment is done; the other one of a nullable first term may follow.
+    const bool nullable = !columns_[size_t(orderColumns_[0])].notNull;
+    const bool desc = shape_.order.first().desc;
+    if (nullable && mask >= 0 && !(mask & 1) && desc)
+        segmentStart_ = kNullsStart;
+    else if (nullable && mask >= 0 && (mask & 1) && !desc)
+        segmentStart_ = kValuesStart;
+    else
         complete_ = true;
-    chunk_ = std::min(chunk_ * 2, kMaxChunk);
 }
 
 qint64 RowSet::known() const {
@@ -262,19 +284,22 @@ qint64 RowSet::known() const {
 bool RowSet::has(qint64 pos) {
     if (pos < 0)
         return false;
-    while (pos >= known() && !complete_) {
-        const qint64 wantFrom = std::max(known(), pos - kPageRows * 4);
-        readChunk(std::max(chunk_, std::min(pos - known() + 1, kMaxChunk * 8)), wantFrom);
-    }
+    while (pos >= known() && !complete_)
+        readChunk(std::max(known(), pos - kPageRows * 4));
     return pos < known();
 }
 
 qint64 RowSet::complete() {
-    while (!complete_) {
-        const qint64 beyond = known() + kMaxChunk * 8;
-        readChunk(kMaxChunk * 8, beyond); // keys only
-    }
+    while (!complete_)
+        readChunk(known() + kChunk); // keys only
     return known();
+}
+
+qint64 RowSet::cachedRows() const {
+    qint64 n = 0;
+    for (const auto& [index, p] : pages_)
+        n += qint64(p.rows.size());
+    return keyed() ? n : qint64(rows_.size());
 }
 
 void RowSet::noteVisit(qint64 pos) {

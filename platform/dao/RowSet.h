@@ -71,6 +71,9 @@ public:
     // condition (translated), or -1.
     qint64 find(const QString& condition, qint64 from, bool forward);
 
+    // Rows whose values are cached now.
+    qint64 cachedRows() const;
+
     // Rows visited by any cursor of the set, as DAO counts them.
     qint64 visited() const { return visited_; }
     void noteVisit(qint64 pos);
@@ -87,7 +90,7 @@ private:
     void describe();
     void chooseReading();
     void readAll(const QString& sql);
-    void readChunk(qint64 limit, qint64 wantFrom);
+    void readChunk(qint64 wantFrom);
     Row readRow(sqlite3_stmt* stmt) const;
     void store(qint64 pos, Row row);
     Page& page(qint64 index);
@@ -111,7 +114,11 @@ private:
     bool chunked_ = false;
     std::vector<int> orderColumns_;
     std::vector<sqlite3_value*> anchor_;
-    qint64 chunk_ = 64;
+    static constexpr qint64 kChunk = 512; // rows a chunk reads
+    static constexpr int kFirstChunk = -1;
+    static constexpr int kNullsStart = -2;
+    static constexpr int kValuesStart = -3;
+    int segmentStart_ = 0; // the next chunk starts a segment: kNullsStart/kValuesStart
     std::unordered_map<int, Statement> chunkStatements_;
 
     std::unordered_map<qint64, Page> pages_;
