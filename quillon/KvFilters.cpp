@@ -23,6 +23,10 @@ KvFilters::~KvFilters() {
     --gLiveCount;
 }
 
+frmMenus* KvFilters::menuWindow() const {
+    return menus_.data();
+}
+
 int KvFilters::liveCount() {
     return gLiveCount;
 }

@@ -71,7 +71,7 @@ public:
     void Shutdown();
 
     // The menu window (none after Shutdown), for the host's and tests' inspection.
-    frmMenus* menuWindow() const { return menus_.data(); }
+    frmMenus* menuWindow() const;
 
     // Live KvFilters objects in the process (bookkeeping).
     static int liveCount();
