@@ -1,11 +1,18 @@
+#include "QtPrompter.h"
+#include "mdlKestalMain.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QWindow>
+#include <algorithm>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Tollan Lite"));
-    w.resize(900, 600);
-    w.show();
+    QApplication::setApplicationName(QStringLiteral("Kestal"));
+    kv::QtPrompter::install();
+    kestal::Main();
+    // Without the data file Main has told the user and shown no window: nothing to run.
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    if (std::none_of(windows.begin(), windows.end(), [](QWindow* w) { return w->isVisible(); }))
+        return 0;
     return QApplication::exec();
 }

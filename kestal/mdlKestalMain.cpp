@@ -1,0 +1,131 @@
+#include "mdlKestalMain.h"
+
+#include "InstallFolder.h"
+#include "KestalDataFile.h"
+#include "Prompter.h"
+#include "RegistryUtils.h"
+#include "mdlKvBaseErrorUtils.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <limits>
+
+namespace kestal {
+
+kv::KvDAOConnection SystemDB;
+PrintAdjustRecord PrintAdjust;
+
+namespace {
+
+const QString SettingsApp = QStringLiteral("Kestal");
+const QString PrinterSection = QStringLiteral("Printer");
+
+QMainWindow* createMainWindow() {
+    auto* w = new QMainWindow;
+    w->setWindowTitle(AppTitle());
+    w->menuBar();
+    w->statusBar();
+    return w;
+}
+
+// A stored offset as a 16-bit whole number; text that is not a number, or a number that
+// does not fit, reads as no offset at all.
+qint16 adjustFrom(const QString& stored) {
+    const kv::Value v(stored);
+    if (!v.isNumeric())
+        return 0;
+    const double d = v.toDouble();
+    if (d < std::numeric_limits<qint16>::min() - 0.5 ||
+        d >= std::numeric_limits<qint16>::max() + 0.5)
+        return 0;
+    return static_cast<qint16>(v.toInt32());
+}
+
+QString readAdjust(const QString& key) {
+    brindle::RegistryUtils reg;
+    return reg.GetREGSetting(SettingsApp, PrinterSection, key, QStringLiteral("0"),
+                             brindle::kvlRegHiveLocalMachine);
+}
+
+void writeAdjust(const QString& key, const std::optional<kv::Value>& value) {
+    if (!value || !value->isNumeric())
+        return;
+    brindle::RegistryUtils reg;
+    reg.SetREGSetting(SettingsApp, PrinterSection, key, value->toText(),
+                      brindle::kvlRegHiveLocalMachine);
+}
+
+} // namespace
+
+QString AppTitle() {
+    return QStringLiteral("Tollan Lite");
+}
+
+void Main() {
+    kv::ERRInit(kv::Value(AppTitle()), kv::Value(true), kv::Value(kv::installFolder()));
+    if (!OpenSystemDatabase()) {
+        kv::MsgBox(QStringLiteral("Unable to open vital system data files!"), kv::MsgButtons::OK,
+                   kv::MsgIcon::Critical, AppTitle());
+        return;
+    }
+    PrintAdjust = LoadPrintAdjust();
+    // The connection is closed when the last window has gone, so the file is left clean.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit,
+                     [] { kv::KvDAOCloseConnection(SystemDB); });
+    QMainWindow* window = createMainWindow();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+}
+
+bool OpenSystemDatabase() {
+    try {
+        const QString path = kv::installFolder() + DataFileName();
+        if (!QFileInfo(path).isFile()) {
+            kv::MsgBox(QStringLiteral("A vital system file cannot be found!"), kv::MsgButtons::OK,
+                       kv::MsgIcon::Critical);
+            return false;
+        }
+        kv::KvDAOCloseConnection(SystemDB, false);
+        SystemDB = kv::KvDAOOpenConnection(
+            kv::kvDAOKindJet,
+            {.JetFile = kv::Value(path), .JetPassword = kv::Value(DataFilePassword())});
+        return kv::KvDAOIsConnected(SystemDB);
+    } catch (...) { // anything else unexpected simply means the file is not open
+        return false;
+    }
+}
+
+PrintAdjustRecord LoadPrintAdjust() {
+    PrintAdjustRecord r;
+    r.AdjustX = adjustFrom(readAdjust(QStringLiteral("AdjustX")));
+    r.AdjustY = adjustFrom(readAdjust(QStringLiteral("AdjustY")));
+    return r;
+}
+
+bool SavePrintAdjust(const std::optional<kv::Value>& AdjustX,
+                     const std::optional<kv::Value>& AdjustY) {
+    try {
+        writeAdjust(QStringLiteral("AdjustX"), AdjustX);
+        writeAdjust(QStringLiteral("AdjustY"), AdjustY);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool DeleteFutureBooking(qint32 BookingID) {
+    try {
+        return kv::KvDAOExecuteSQL(SystemDB,
+                                   QStringLiteral("DELETE * FROM Bookings WHERE BookingID=") +
+                                       QString::number(BookingID));
+    } catch (const std::exception& e) {
+        kv::ERRNotify(kv::ErrObject::fromException(e, QStringLiteral("Kestal")),
+                      QStringLiteral("Deleting future booking"));
+        return false;
+    }
+}
+
+} // namespace kestal
