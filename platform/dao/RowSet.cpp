@@ -66,8 +66,7 @@ void RowSet::describe() {
                 col.hidden = true;
                 col.kind = ColumnKind::Integer;
                 col.notNull = true;
-                if (key_ < 0 || !columns_[size_t(key_)].hidden)
-                    key_ = i;
+                key_ = i; // added only when no column is the key
             }
             columns_.push_back(col);
         }
