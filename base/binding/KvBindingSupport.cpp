@@ -43,7 +43,10 @@ bool KvMustLock(bool alreadyLocked, dao::Recordset* recordset, const QString& fi
         return true;
     if (!recordset || field.isEmpty())
         return false;
-    return !recordset->Updatable() || !recordset->field(field).DataUpdatable();
+    // The field is looked up first: a field the recordset does not have is an error even
+    // when the recordset alone would decide.
+    const bool fieldUpdatable = recordset->field(field).DataUpdatable();
+    return !recordset->Updatable() || !fieldUpdatable;
 }
 
 } // namespace kv

@@ -35,7 +35,9 @@ void KvListSizeDropDown(forms::DataCombo& list, const Value& maxRows, bool sizeW
         list.setDropDownWidth(list.visibleColumnsWidth() +
                               ui::twipsToPixelsX(&list, KvMMToTwips(5)));
     }
-    const int limit = !maxRows.isNull() && maxRows.isNumeric() ? maxRows.toInt32() : 10;
+    // Empty stands for a MaxRows left out.
+    const int limit =
+        !maxRows.isNull() && !maxRows.isEmpty() && maxRows.isNumeric() ? maxRows.toInt32() : 10;
     const int rows = std::min(list.listRowCount(), limit);
     const int extra = (list.columnHeaders() ? list.headerLines() : 0) +
                       (list.columnFooters() ? list.footerLines() : 0);

@@ -72,15 +72,6 @@ Column* ColumnSet::find(const QString& field) const {
     return nullptr;
 }
 
-double ColumnSet::visibleWidthMM(double defaultWidthMM) const {
-    double total = 0;
-    for (const auto& c : columns_) {
-        if (c->visible_)
-            total += c->widthMM_ < 0 ? defaultWidthMM : c->widthMM_;
-    }
-    return total;
-}
-
 void ColumnSet::bindFields(const QStringList& fields) {
     std::vector<std::unique_ptr<Column>> next;
     next.reserve(static_cast<size_t>(fields.size()));

@@ -77,9 +77,6 @@ public:
     Column* at(int index) const;
     // By field name, without regard to case; nullptr when no column shows that field.
     Column* find(const QString& field) const;
-    // Total width in millimetres of the visible columns (default widths count as
-    // defaultWidthMM).
-    double visibleWidthMM(double defaultWidthMM) const;
 
     // One column per field, in field order. Columns of fields seen before keep their
     // settings (and their address); the others are dropped.

@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QTableView>
 #include <QWheelEvent>
 
@@ -122,10 +123,14 @@ int DataCombo::rowHeight() const {
 }
 
 int DataCombo::visibleColumnsWidth() const {
+    // The columns' own widths: a last column stretched to the drop-down's edge counts
+    // with the width it was given.
     int total = 0;
-    for (int i = 0; i < model_->columnCount(); ++i) {
-        if (!view_->isColumnHidden(i))
-            total += view_->columnWidth(i);
+    const int standard = view_->horizontalHeader()->defaultSectionSize();
+    for (int i = 0; i < model_->columns().count(); ++i) {
+        const Column* c = model_->columns().at(i);
+        if (c->isVisible())
+            total += c->widthMM() >= 0 ? pixelsFromMM(c->widthMM()) : standard;
     }
     return total;
 }
@@ -154,10 +159,20 @@ void DataCombo::showPopup() {
     QWidget* container = view_->parentWidget();
     if (!container)
         return;
-    const int frame = container->height() - view_->height();
     const int width = dropWidth_ > 0 ? dropWidth_ : container->width();
-    const int height = dropHeight_ > 0 ? dropHeight_ + frame : container->height();
-    container->resize(width, height);
+    container->resize(width, container->height());
+    if (dropHeight_ <= 0)
+        return;
+    // The popup frames the list with borders and scroll arrows that come and go with the
+    // room left: settle its layout, then give the list itself the height asked for.
+    QLayout* layout = container->layout();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (layout)
+            layout->activate();
+        if (view_->height() == dropHeight_)
+            break;
+        container->resize(width, container->height() + dropHeight_ - view_->height());
+    }
 }
 
 void DataCombo::keyPressEvent(QKeyEvent* e) {

@@ -231,6 +231,11 @@ kv::Value RecordsetModel::value(int r, const QString& field) const {
     return value(r, fieldIndex(field));
 }
 
+bool RecordsetModel::isCell(const QModelIndex& index) const {
+    return index.isValid() && index.model() == this && index.row() < fetched_ &&
+           index.column() < static_cast<int>(fields_.size());
+}
+
 int RecordsetModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : fetched_;
 }
@@ -240,7 +245,7 @@ int RecordsetModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!isCell(index))
         return {};
     const Column* column = columns_.at(index.column());
     switch (role) {
@@ -273,7 +278,7 @@ QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, in
 }
 
 Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!isCell(index))
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     const auto c = static_cast<size_t>(index.column());

@@ -76,6 +76,7 @@ private:
         quint64 used = 0;
     };
 
+    bool isCell(const QModelIndex& index) const;
     void rebind();
     Row readCurrent() const;
     const Row* row(int r) const;

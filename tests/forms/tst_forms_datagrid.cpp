@@ -1,0 +1,211 @@
+// The grid: columns by field name (caption, width in mm, format, hidden, colour, header
+// tip), the caption line, right-clicks on record selectors told apart from data cells,
+// double-clicks, and the current row kept in step with the data control.
+#include "DataControl.h"
+#include "DataGrid.h"
+#include "FormsFixture.h"
+#include "Measures.h"
+#include "RecordsetModel.h"
+#include "ScreenTwips.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QtTest>
+
+using forms::DataControl;
+using forms::DataGrid;
+
+namespace {
+
+struct Bound {
+    explicit Bound(int rows) : fx(rows) {
+        grid.resize(600, 300);
+        grid.setDataControl(&data);
+        data.setRecordset(fx.people(true));
+        grid.show();
+    }
+    FormsFixture fx;
+    DataControl data;
+    DataGrid grid;
+};
+
+QPoint cellCentre(DataGrid& g, int row, int column) {
+    return g.view()->visualRect(g.model()->index(row, column)).center();
+}
+
+QPoint selectorCentre(DataGrid& g, int row) {
+    QHeaderView* side = g.view()->verticalHeader();
+    return QPoint(side->width() / 2,
+                  side->sectionViewportPosition(row) + side->sectionSize(row) / 2);
+}
+
+} // namespace
+
+class TstDataGrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void columnsByFieldName() {
+        Bound b(12);
+        QVERIFY(QTest::qWaitForWindowExposed(&b.grid));
+        forms::Column* visited = b.grid.column(QStringLiteral("visited"));
+        QVERIFY(visited);
+        visited->setCaption(QStringLiteral("Date In"));
+        visited->setNumberFormat(QStringLiteral("dd/mm/yy"));
+        visited->setWidthMM(14);
+        b.grid.column(QStringLiteral("PersonID"))->setVisible(false);
+        b.grid.column(QStringLiteral("Company"))->setBackColour(QColor(255, 255, 192));
+        b.grid.column(QStringLiteral("Arrived"))
+            ->setHeaderToolTip(QStringLiteral("Time of arrival"));
+
+        QTableView* view = b.grid.view();
+        const int v = visited->index();
+        QCOMPARE(view->model()->headerData(v, Qt::Horizontal).toString(),
+                 QStringLiteral("Date In"));
+        QCOMPARE(view->columnWidth(v), kv::ui::twipsToPixelsX(view, kv::KvMMToTwips(14)));
+        QVERIFY(view->isColumnHidden(0));
+        QCOMPARE(b.grid.cellText(0, v), QStringLiteral("02/01/26"));
+        QCOMPARE(
+            view->model()->data(view->model()->index(0, 2), Qt::BackgroundRole).value<QColor>(),
+            QColor(255, 255, 192));
+        QCOMPARE(view->model()->headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                 QStringLiteral("Time of arrival"));
+        QVERIFY(!b.grid.column(QStringLiteral("NoSuchField")));
+        QCOMPARE(b.grid.value(3, QStringLiteral("Name")).toText(), FormsFixture::name(4));
+    }
+
+    void columnsKeepTheirLookOnANewRecordset() {
+        Bound b(12);
+        b.grid.column(QStringLiteral("Visited"))->setWidthMM(30);
+        b.grid.column(QStringLiteral("PersonID"))->setVisible(false);
+        b.data.setRecordset(b.fx.people(true));
+        QVERIFY(b.grid.view()->isColumnHidden(0));
+        QCOMPARE(b.grid.view()->columnWidth(3),
+                 kv::ui::twipsToPixelsX(b.grid.view(), kv::KvMMToTwips(30)));
+    }
+
+    void captionLineShowsOnlyWithText() {
+        Bound b(3);
+        QVERIFY(QTest::qWaitForWindowExposed(&b.grid));
+        auto* label = b.grid.findChild<QLabel*>();
+        QVERIFY(!label->isVisible());
+        b.grid.setCaption(QStringLiteral(" Filtered"));
+        QVERIFY(label->isVisible());
+        QCOMPARE(b.grid.caption(), QStringLiteral(" Filtered"));
+        b.grid.setCaption(QString());
+        QVERIFY(!label->isVisible());
+    }
+
+    void rightClicks_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("signalled");
+        QTest::addColumn<bool>("onSelector");
+        QTest::newRow("record selector") << "selector" << 2 << -1 << true << true;
+        QTest::newRow("data cell") << "cell" << 2 << 1 << true << false;
+        QTest::newRow("column header") << "header" << -1 << 1 << false << false;
+        QTest::newRow("empty space below the rows") << "below" << -1 << -1 << false << false;
+    }
+    void rightClicks() {
+        QFETCH(QString, where);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(bool, signalled);
+        QFETCH(bool, onSelector);
+        Bound b(4);
+        QVERIFY(QTest::qWaitForWindowExposed(&b.grid));
+        QSignalSpy spy(&b.grid, &DataGrid::rightClicked);
+        QTableView* view = b.grid.view();
+        QWidget* target = view->viewport();
+        QPoint pos;
+        if (where == QLatin1String("selector")) {
+            target = view->verticalHeader()->viewport();
+            pos = selectorCentre(b.grid, row);
+        } else if (where == QLatin1String("cell")) {
+            pos = cellCentre(b.grid, row, column);
+        } else if (where == QLatin1String("header")) {
+            target = view->horizontalHeader()->viewport();
+            pos = QPoint(view->columnViewportPosition(column) + 5, 5);
+        } else {
+            pos = QPoint(5, view->viewport()->height() - 3);
+        }
+        QTest::mouseClick(target, Qt::RightButton, {}, pos);
+        QCOMPARE(spy.count(), signalled ? 1 : 0);
+        if (signalled) {
+            QCOMPARE(spy.at(0).at(0).toInt(), row);
+            QCOMPARE(spy.at(0).at(1).toInt(), column);
+            QCOMPARE(spy.at(0).at(2).toBool(), onSelector);
+        }
+        // A right-click reports; it does not move the current row.
+        QCOMPARE(b.data.currentRow(), 0);
+
+        const QPoint inGrid = target->mapTo(&b.grid, pos);
+        const DataGrid::Hit hit = b.grid.hitTest(inGrid);
+        if (where == QLatin1String("header"))
+            QCOMPARE(hit.area, DataGrid::HitArea::ColumnHeader);
+        else if (signalled)
+            QCOMPARE(hit.area,
+                     onSelector ? DataGrid::HitArea::RecordSelector : DataGrid::HitArea::DataCell);
+        else
+            QCOMPARE(hit.area, DataGrid::HitArea::None);
+    }
+
+    void currentRowFollowsTheDataControl() {
+        Bound b(800);
+        QVERIFY(QTest::qWaitForWindowExposed(&b.grid));
+        QCOMPARE(b.grid.view()->currentIndex().row(), 0);
+        QSignalSpy moved(&b.grid, &DataGrid::currentRowChanged);
+        // A row beyond those read so far is read and selected.
+        QVERIFY(b.data.moveToRow(650));
+        QCOMPARE(b.grid.view()->currentIndex().row(), 650);
+        QCOMPARE(b.grid.currentRow(), 650);
+        QCOMPARE(moved.count(), 1);
+        QVERIFY(b.grid.view()->viewport()->rect().intersects(
+            b.grid.view()->visualRect(b.grid.model()->index(650, 1))));
+    }
+
+    void clickingARowMovesTheDataControl() {
+        Bound b(10);
+        QVERIFY(QTest::qWaitForWindowExposed(&b.grid));
+        QTest::mouseClick(b.grid.view()->viewport(), Qt::LeftButton, {}, cellCentre(b.grid, 3, 1));
+        QCOMPARE(b.data.currentRow(), 3);
+        QCOMPARE(b.data.value(QStringLiteral("Name")).toText(), FormsFixture::name(4));
+        QTest::mouseClick(b.grid.view()->verticalHeader()->viewport(), Qt::LeftButton, {},
+                          selectorCentre(b.grid, 6));
+        QCOMPARE(b.data.currentRow(), 6);
+    }
+
+    void doubleClickReportsTheRow() {
+        Bound b(10);
+        QVERIFY(QTest::qWaitForWindowExposed(&b.grid));
+        QSignalSpy spy(&b.grid, &DataGrid::rowDoubleClicked);
+        QTest::mouseDClick(b.grid.view()->viewport(), Qt::LeftButton, {}, cellCentre(b.grid, 4, 2));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toInt(), 4);
+    }
+
+    void readOnlyListCannotBeEdited() {
+        Bound b(3);
+        b.data.setRecordset(b.fx.people(false));
+        QVERIFY(b.grid.model()->flags(b.grid.model()->index(0, 1)) & Qt::ItemIsEditable);
+        b.grid.setAllowUpdate(false);
+        QVERIFY(!(b.grid.model()->flags(b.grid.model()->index(0, 1)) & Qt::ItemIsEditable));
+        QCOMPARE(b.grid.view()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    }
+
+    void unboundGridIsEmpty() {
+        DataGrid grid;
+        QCOMPARE(grid.currentRow(), -1);
+        QCOMPARE(grid.columns().count(), 0);
+        DataControl data;
+        grid.setDataControl(&data);
+        QCOMPARE(grid.model()->rowCount(), 0);
+        QVERIFY(grid.value(0, QStringLiteral("Name")).isNull());
+    }
+};
+
+QTEST_MAIN(TstDataGrid)
+#include "tst_forms_datagrid.moc"
