@@ -84,8 +84,9 @@ bool OpenSystemDatabase() {
     try {
         const QString path = kv::installFolder() + DataFileName();
         if (!QFileInfo(path).isFile()) {
+            // No caption of its own: the runtime's boxes then carry the application title.
             kv::MsgBox(QStringLiteral("A vital system file cannot be found!"), kv::MsgButtons::OK,
-                       kv::MsgIcon::Critical);
+                       kv::MsgIcon::Critical, AppTitle());
             return false;
         }
         kv::KvDAOCloseConnection(SystemDB, false);
