@@ -11,8 +11,6 @@ namespace quillon {
 constexpr qint32 kvErrBase = static_cast<qint32>(0x80040000u);
 // Refused values, names, positions and columns.
 constexpr qint32 kvErrIllegal = kvErrBase + 5;
-// A search object used before it was connected to a database.
-constexpr qint32 kvErrNoDB = kvErrBase + 53;
 // A feature the library declares but does not offer yet (list-box criteria).
 constexpr qint32 kvErrNotImplemented = kvErrBase + 68;
 // A connection definition that could not be opened: the plain number, without the base.
@@ -21,7 +19,6 @@ constexpr qint32 kvErrConnectFailed = 53;
 inline constexpr char kSrcCriterion[] = "QuillonDLL::RuzidIdazor.Criterion";
 inline constexpr char kSrcCriteria[] = "QuillonDLL::RuzidIdazor.Criteria";
 inline constexpr char kSrcDialog[] = "QuillonDLL::RuzidIdazor.Dialog";
-inline constexpr char kSrcForm[] = "QuillonDLL::RuzidIdazor.Form";
 
 // Throws kv::AutomationError.
 [[noreturn]] void QLRaise(qint32 number, const QString& source, const QString& description);
