@@ -45,9 +45,17 @@ int usageError(const QString& message) {
     return ExitUsage;
 }
 
+// The tool reports through its own messages and exit codes; the toolkit's warnings about
+// the desktop session it runs without (no display, no runtime folder) are only noise.
+void quietToolkit(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        fprintf(stderr, "kestaldb: %s\n", qPrintable(message));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    qInstallMessageHandler(quietToolkit);
     const QString name = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const Command* command = find(name);
     // Only creating a file draws pictures; the other commands need no graphics at all.
