@@ -1,0 +1,353 @@
+#include "frmKestalMain.h"
+
+#include "Clock.h"
+#include "Column.h"
+#include "DataControl.h"
+#include "DataGrid.h"
+#include "Format.h"
+#include "KvFilters.h"
+#include "frmMenus.h" // KvFilters.h reads its menu window inline
+#include "mdlKestalMain.h"
+#include "mdlKvBaseSQLUtils.h"
+#include "mdlKvDataControlUtils.h"
+#include "mdlKvLDAOUtils.h"
+#include "mdlKvTrueDBGrid7xUtils.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
+#include <array>
+#include <vector>
+
+namespace kestal {
+namespace {
+
+const QString kDateFormat = QStringLiteral("dd/mm/yy");
+const QString kTimeFormat = QStringLiteral("hh:nn");
+
+enum class ColumnKind { Key, Text, Date, Time };
+
+struct ColumnSpec {
+    const char* field;
+    const char* caption;
+    double widthMM;
+    ColumnKind kind;
+};
+
+struct PageSpec {
+    const char* tabCaption;
+    const char* tabKey;
+    const char* keyField;
+    const char* statement;
+    std::vector<ColumnSpec> columns;
+};
+
+// The three lists: tab, key field, statement and columns in display order.
+const std::array<PageSpec, frmKestalMain::PageCount>& pageSpecs() {
+    static const std::array<PageSpec, frmKestalMain::PageCount> specs = {{
+        {"Current",
+         "VisitCurrent-0",
+         "VisitID",
+         "SELECT VisitID, VTIndicator, VisitorName, CompanyName, VehicleReg, HostName"
+         ", DateIn, TimeIn\r\nFROM vwVisitsCurrent\r\nORDER BY VisitID;",
+         {{"VisitID", "", 0, ColumnKind::Key},
+          {"VTIndicator", "VT", 5, ColumnKind::Text},
+          {"VisitorName", "Visitor Name", 30, ColumnKind::Text},
+          {"CompanyName", "Company", 35, ColumnKind::Text},
+          {"VehicleReg", "Vehicle Reg", 18, ColumnKind::Text},
+          {"HostName", "Host", 30, ColumnKind::Text},
+          {"DateIn", "Date In", 14, ColumnKind::Date},
+          {"TimeIn", "Time In", 12, ColumnKind::Time}}},
+        {"Future",
+         "VisitFuture-1",
+         "BookingID",
+         "SELECT BookingID, VTIndicator, VisitorName, CompanyName, HostName"
+         ", BookedDate, BookedTime, CreateDate\r\nFROM vwVisitsFuture\r\nORDER BY BookingID;",
+         {{"BookingID", "", 0, ColumnKind::Key},
+          {"VTIndicator", "VT", 5, ColumnKind::Text},
+          {"VisitorName", "Visitor Name", 30, ColumnKind::Text},
+          {"CompanyName", "Company", 35, ColumnKind::Text},
+          {"HostName", "Host", 30, ColumnKind::Text},
+          {"BookedDate", "Date", 14, ColumnKind::Date},
+          {"BookedTime", "Time", 12, ColumnKind::Time},
+          {"CreateDate", "Created", 14, ColumnKind::Date}}},
+        {"History",
+         "VisitHistory-2",
+         "VisitID",
+         "SELECT VisitID, VTIndicator, VisitorName, CompanyName, HostName"
+         ", DateIn, TimeIn, DateOut, TimeOut, BookoutMode \r\nFROM vwVisitsHistory\r\n"
+         "ORDER BY DateIn DESC;",
+         {{"VisitID", "", 0, ColumnKind::Key},
+          {"VTIndicator", "VT", 5, ColumnKind::Text},
+          {"VisitorName", "Visitor Name", 30, ColumnKind::Text},
+          {"CompanyName", "Company", 35, ColumnKind::Text},
+          {"HostName", "Host", 30, ColumnKind::Text},
+          {"DateIn", "Date In", 14, ColumnKind::Date},
+          {"TimeIn", "Time In", 12, ColumnKind::Time},
+          {"DateOut", "Date Out", 14, ColumnKind::Date},
+          {"TimeOut", "Time Out", 13, ColumnKind::Time},
+          {"BookoutMode", "BM", 6, ColumnKind::Text}}},
+    }};
+    return specs;
+}
+
+// The page of a tab key: the number after its hyphen; -1 when there is none.
+int pageOfKey(const QString& tabKey) {
+    bool ok = false;
+    const int page = tabKey.section(QLatin1Char('-'), -1).toInt(&ok);
+    return ok && page >= 0 && page < frmKestalMain::PageCount ? page : -1;
+}
+
+} // namespace
+
+frmKestalMain::frmKestalMain(QWidget* parent) : QMainWindow(parent) {
+    popupPage_ = -1;
+    popupItem_ = -1;
+    popupKey_.reset();
+    mKvFilters = std::make_unique<quillon::KvFilters>();
+    connectFilters();
+
+    setWindowTitle(AppTitle());
+    UIBuild();
+    UISetupAllPages();
+    // The camera button waits for a capture service: no driver can be present yet.
+    cmdAction_[0]->setEnabled(false);
+}
+
+frmKestalMain::~frmKestalMain() {
+    if (mKvFilters)
+        mKvFilters->Shutdown();
+}
+
+void frmKestalMain::UIBuild() {
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+
+    fmeSection_ = new QFrame(central);
+    fmeSection_->setObjectName(QStringLiteral("fmeSection"));
+    auto* section = new QVBoxLayout(fmeSection_);
+    section->setContentsMargins(0, 0, 0, 0);
+    section->setSpacing(0);
+
+    tabVIS_ = new QTabBar(fmeSection_);
+    tabVIS_->setObjectName(QStringLiteral("tabVIS"));
+    tabVIS_->setExpanding(false);
+    section->addWidget(tabVIS_);
+
+    for (int page = 0; page < PageCount; ++page) {
+        const PageSpec& spec = pageSpecs()[page];
+        const int tab = tabVIS_->addTab(QString::fromUtf8(spec.tabCaption));
+        tabVIS_->setTabData(tab, QString::fromUtf8(spec.tabKey));
+
+        auto* frame = new QFrame(fmeSection_);
+        frame->setObjectName(QStringLiteral("fmeVISPages(%1)").arg(page));
+        frame->setFrameShape(QFrame::StyledPanel);
+        auto* inner = new QVBoxLayout(frame);
+        inner->setContentsMargins(4, 4, 4, 4);
+
+        auto* data = new forms::DataControl(this);
+        data->setObjectName(QStringLiteral("datVIS(%1)").arg(page));
+        auto* grid = new forms::DataGrid(frame);
+        grid->setObjectName(QStringLiteral("tdbVIS(%1)").arg(page));
+        grid->setDataControl(data);
+        inner->addWidget(grid);
+        section->addWidget(frame, 1);
+
+        fmeVISPages_[page] = frame;
+        tdbVIS_[page] = grid;
+        datVIS_[page] = data;
+
+        connect(grid, &forms::DataGrid::rightClicked, this,
+                [this, page](int row, int column, bool onSelector, const QPoint& at) {
+                    gridRightClicked(page, row, column, onSelector, at);
+                });
+        connect(grid, &forms::DataGrid::rowDoubleClicked, this,
+                [this, page](int row) { gridDoubleClicked(page, row); });
+    }
+    connect(tabVIS_, &QTabBar::currentChanged, this,
+            [this](int) { PageVISShow(selectedTabKey(), true); });
+
+    layout->addWidget(fmeSection_, 1);
+    layout->addWidget(UIBuildActions());
+    setCentralWidget(central);
+
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("sbrStatusBar"));
+    const auto panel = [bar](const QString& name, const QString& text, bool stretch) {
+        auto* label = new QLabel(text, bar);
+        label->setObjectName(name);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        if (stretch)
+            bar->addWidget(label, 1);
+        else
+            bar->addPermanentWidget(label);
+        return label;
+    };
+    panel(QStringLiteral("sbrMessages"), QStringLiteral("Messages"), true);
+    panel(QStringLiteral("sbrCaps"), QStringLiteral("CAPS"), false);
+    panel(QStringLiteral("sbrNum"), QStringLiteral("NUM"), false);
+    panel(QStringLiteral("sbrIns"), QStringLiteral("INS"), false);
+    panel(QStringLiteral("sbrDate"), kv::Format(kv::Clock::today(), QStringLiteral("dd/mm/yyyy")),
+          false);
+    setStatusBar(bar);
+
+    tmrPopupMenu_ = new QTimer(this);
+    tmrPopupMenu_->setObjectName(QStringLiteral("tmrPopupMenu"));
+    tmrPopupMenu_->setInterval(50);
+    connect(tmrPopupMenu_, &QTimer::timeout, this, &frmKestalMain::tmrPopupMenuTick);
+
+    UIBuildMenus();
+    UIBuildPopupMenus();
+    resize(860, 560);
+}
+
+QFrame* frmKestalMain::UIBuildActions() {
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("fmeActions"));
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    const std::array<std::pair<const char*, const char*>, 3> buttons = {{
+        {"Camera", "Click to view camera"},
+        {"Visit", "Click to add visit"},
+        {"Panic List", "Click to print current list"},
+    }};
+    for (int i = 0; i < 3; ++i) {
+        auto* button = new QPushButton(QString::fromUtf8(buttons[i].first), frame);
+        button->setObjectName(QStringLiteral("cmdAction(%1)").arg(i));
+        button->setToolTip(QString::fromUtf8(buttons[i].second));
+        row->addWidget(button);
+        cmdAction_[i] = button;
+    }
+    row->addStretch(1);
+    connect(cmdAction_[1], &QPushButton::clicked, this, &frmKestalMain::cmdAddClicked);
+    connect(cmdAction_[2], &QPushButton::clicked, this, [this] { PrintList(PageCurrent); });
+    return frame;
+}
+
+// The first tab is selected and its page shown without reading anything: the first list
+// is read when the window becomes active.
+void frmKestalMain::UISetupAllPages() {
+    pageDirty_.fill(true);
+    const QSignalBlocker quiet(tabVIS_);
+    tabVIS_->setCurrentIndex(0);
+    PageVISShow(selectedTabKey(), false);
+}
+
+bool frmKestalMain::event(QEvent* e) {
+    // Only the first activation reads: activations that follow the window's own boxes
+    // would retry a list that failed to open, box after box.
+    if (e->type() == QEvent::WindowActivate && !activatedOnce_) {
+        activatedOnce_ = true;
+        PageSECTIONShow();
+    }
+    return QMainWindow::event(e);
+}
+
+void frmKestalMain::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::WindowStateChange) {
+        const auto* change = static_cast<QWindowStateChangeEvent*>(e);
+        if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized))
+            PageSECTIONShow();
+    }
+    QMainWindow::changeEvent(e);
+}
+
+void frmKestalMain::PageSECTIONShow() {
+    PageVISShow(selectedTabKey(), true);
+}
+
+QString frmKestalMain::selectedTabKey() const {
+    return tabVIS_->tabData(tabVIS_->currentIndex()).toString();
+}
+
+int frmKestalMain::selectedPage() const {
+    return pageOfKey(selectedTabKey());
+}
+
+void frmKestalMain::PageVISShow(const QString& tabKey, bool reload) {
+    const int page = pageOfKey(tabKey);
+    if (page < 0)
+        return;
+    for (int i = 0; i < PageCount; ++i)
+        fmeVISPages_[i]->setVisible(i == page);
+    currentPage_ = page;
+    PageVISSetupCmdAdd(page);
+    if (reload)
+        PageVISReload(page);
+}
+
+void frmKestalMain::PageVISReload(int page) {
+    if (page >= 0 && page < PageCount && pageDirty_[page])
+        PageVISLoad(page);
+}
+
+void frmKestalMain::PageVISMarkAllDirty(bool showNow) {
+    pageDirty_.fill(true);
+    if (showNow)
+        PageVISShow(selectedTabKey(), true);
+}
+
+void frmKestalMain::PageVISSelectRecord(int page, qint32 id, const QString& keyField) {
+    if (id <= 0 || page < 0 || page >= PageCount || !datVIS_[page]->hasRecordset())
+        return;
+    kv::KvDataControlFind(this, *datVIS_[page], kv::KvSQLNumber(id, keyField).toText());
+}
+
+// An open recordset is enough (an empty list still shows its columns); a list that could
+// not be opened stays dirty and is tried again when its page is next shown.
+void frmKestalMain::PageVISLoad(int page) {
+    std::shared_ptr<dao::Recordset> rs = kv::KvDAOGetRecordsetRO(
+        SystemDB, QString::fromUtf8(pageSpecs()[page].statement), dao::dbOpenDynaset, true);
+    datVIS_[page]->setRecordset(rs);
+    if (!kv::KvDAORecordsetIsValid(rs.get()))
+        return;
+    pageDirty_[page] = false;
+    PageVISSetupColumns(page);
+}
+
+void frmKestalMain::PageVISSetupColumns(int page) {
+    forms::DataGrid& grid = *tdbVIS_[page];
+    kv::KvGridSetupList(grid);
+    for (const ColumnSpec& spec : pageSpecs()[page].columns) {
+        forms::Column* column = grid.column(QString::fromUtf8(spec.field));
+        if (!column)
+            continue;
+        switch (spec.kind) {
+        case ColumnKind::Key:
+            kv::KvGridHideColumn(*column);
+            continue;
+        case ColumnKind::Date:
+            kv::KvGridDateColumn(*column, spec.widthMM, kDateFormat);
+            break;
+        case ColumnKind::Time:
+            kv::KvGridTimeColumn(*column, spec.widthMM, kTimeFormat);
+            break;
+        case ColumnKind::Text:
+            column->setWidthMM(spec.widthMM);
+            break;
+        }
+        column->setCaption(QString::fromUtf8(spec.caption));
+    }
+    if (page == PageHistory) {
+        grid.setCaption(QStringLiteral(" "));
+        if (forms::Column* mode = grid.column(QStringLiteral("BookoutMode")))
+            mode->setHeaderToolTip(QStringLiteral("Bookout Mode"));
+    }
+    kv::KvGridLockByRecordset(grid, datVIS_[page]->recordset());
+}
+
+QString frmKestalMain::ReportHeader(int page, const QDate& day) {
+    static const std::array<const char*, PageCount> titles = {
+        "Current Visitors Report ", "Future Bookings Report ", "History Report "};
+    return QString::fromUtf8(titles.at(page)) + QStringLiteral("printed date: ") +
+           kv::Format(day, QStringLiteral("dd mmmm yyyy"));
+}
+
+} // namespace kestal

@@ -1,0 +1,159 @@
+#pragma once
+// The reception desk's working window: three read-only lists (visitors on site, future
+// bookings, visit history) on the pages of one tab strip, the action buttons under them,
+// the menus, the status bar, the row popup menus and the History list's filter menu.
+//
+// Lists are read lazily: every page starts dirty, a page is read when it is shown while
+// dirty, and only an action (book-out, cancel, an entry window that saved) marks the
+// pages dirty again.
+
+#include "Value.h"
+
+#include <QByteArray>
+#include <QMainWindow>
+#include <QPoint>
+#include <array>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabBar;
+class QTimer;
+
+namespace forms {
+class DataControl;
+class DataGrid;
+} // namespace forms
+
+namespace quillon {
+class KvFilters;
+}
+
+namespace kestal {
+
+class frmKestalMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    enum Page : int { PageCurrent = 0, PageFuture = 1, PageHistory = 2 };
+    static constexpr int PageCount = 3;
+
+    explicit frmKestalMain(QWidget* parent = nullptr);
+    ~frmKestalMain() override;
+
+    // Controls, under the names the window gives them (also their object names).
+    QTabBar* tabVIS() const { return tabVIS_; }
+    forms::DataGrid* tdbVIS(int page) const { return tdbVIS_.at(page); }
+    forms::DataControl* datVIS(int page) const { return datVIS_.at(page); }
+    QPushButton* cmdAction(int index) const { return cmdAction_.at(index); }
+    // The popup menu of a page's rows.
+    QMenu* mnuVISPopup(int page) const { return mnuVISPopup_.at(page); }
+    QTimer* tmrPopupMenu() const { return tmrPopupMenu_; }
+    quillon::KvFilters* filters() const { return mKvFilters.get(); }
+
+    // Window state.
+    bool PageDirty(int page) const { return pageDirty_.at(page); }
+    int CurrentPage() const { return currentPage_; }
+    int PopupPage() const { return popupPage_; }
+    int PopupItem() const { return popupItem_; }
+    forms::DataGrid* PopupGrid() const { return popupGrid_; }
+    forms::DataControl* PopupData() const { return popupData_; }
+
+    // Shows the page of a tab key ("VisitCurrent-0"...) and hides the others; with
+    // reload, reads the page's list when it is dirty.
+    void PageVISShow(const QString& tabKey, bool reload);
+    // Reads a page's list when its dirty flag is set.
+    void PageVISReload(int page);
+    // Marks every page dirty; with showNow, shows the selected tab's page with reload.
+    void PageVISMarkAllDirty(bool showNow);
+    // Makes the row whose key field equals id the current row of the page.
+    void PageVISSelectRecord(int page, qint32 id, const QString& keyField);
+
+    // Entry windows. Each gives the number of the record saved, or Null.
+    kv::Value OpenVisitForm(const kv::Value& visitID);
+    kv::Value OpenVisitFromBooking(const kv::Value& bookingID);
+    kv::Value OpenBookingForm(const kv::Value& bookingID);
+    void PrintVisitBadge(qint32 visitID);
+
+    // Books a visitor out: normal ("N") or administrative ("A").
+    void BookOutVisit(qint32 visitID, bool adminBookOut);
+    // Print preview of a page's list as it stands (filter and sort included).
+    void PrintList(int page);
+    // Opens the help document with the desktop's viewer.
+    void HelpContents();
+
+    // The header line of a page's report printed on the given day.
+    static QString ReportHeader(int page, const QDate& day);
+
+protected:
+    bool event(QEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    // Building the window.
+    void UIBuild();
+    void UIBuildMenus();
+    void UIBuildPopupMenus();
+    QFrame* UIBuildActions();
+    void UISetupAllPages();
+    void PageSECTIONShow();
+
+    // Lists.
+    void PageVISSetupCmdAdd(int page);
+    void PageVISLoad(int page);
+    void PageVISSetupColumns(int page);
+    QString selectedTabKey() const;
+    int selectedPage() const;
+
+    // Row actions.
+    void gridRightClicked(int page, int row, int column, bool onRecordSelector,
+                          const QPoint& globalPos);
+    void gridDoubleClicked(int page, int row);
+    void popupChosen(int page, int item);
+    void tmrPopupMenuTick();
+    void runPopupCommand(int page, int item, const QByteArray& bookmark);
+    kv::Value popupRowKey(int page, const QByteArray& bookmark) const;
+    void cmdAddClicked();
+    void cancelFutureBooking(qint32 bookingID);
+
+    // History filters.
+    void connectFilters();
+    void showFilterMenu(int row, int column);
+    void applyFilter(const kv::Value& clause);
+    void applySort(const kv::Value& clause);
+    void applyFind(const kv::Value& clause);
+    void removeFilterSort();
+    void markFiltered();
+
+    QTabBar* tabVIS_ = nullptr;
+    QFrame* fmeSection_ = nullptr;
+    std::array<QFrame*, PageCount> fmeVISPages_{};
+    std::array<forms::DataGrid*, PageCount> tdbVIS_{};
+    std::array<forms::DataControl*, PageCount> datVIS_{};
+    std::array<QPushButton*, 3> cmdAction_{};
+    std::array<QMenu*, PageCount> mnuVISPopup_{};
+    QTimer* tmrPopupMenu_ = nullptr;
+
+    std::array<bool, PageCount> pageDirty_{true, true, true};
+    int currentPage_ = 0;
+    int popupPage_ = -1;
+    int popupItem_ = -1;
+    std::optional<QByteArray> popupKey_;
+    forms::DataGrid* popupGrid_ = nullptr;
+    forms::DataControl* popupData_ = nullptr;
+    bool tickBusy_ = false;
+    bool doubleClickBusy_ = false;
+    bool activatedOnce_ = false;
+
+    std::unique_ptr<quillon::KvFilters> mKvFilters;
+};
+
+// Opens a document with the desktop's default action, answering as the shell's open
+// function does: greater than 32 on success, 32 or less (2: file not found) on failure.
+int ShellOpenDocument(const QString& file, const QString& workingFolder);
+
+} // namespace kestal

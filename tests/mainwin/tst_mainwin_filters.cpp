@@ -1,0 +1,220 @@
+// Filtering, sorting and finding in the History list through its cells' filter menu.
+#include "Clock.h"
+#include "DataControl.h"
+#include "DataGrid.h"
+#include "KvFilters.h"
+#include "MainWinFixture.h"
+#include "RecordsetModel.h"
+#include "frmKestalMain.h"
+#include "frmMenus.h" // KvFilters.h reads its menu window inline
+
+#include <QTabBar>
+#include <QTableView>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(kv::Value)
+
+using kestal::frmKestalMain;
+
+namespace {
+
+enum Event { FilterBySelection, FilterFor, SortAscending, Find };
+
+const QStringList kAll = {"Dan Dyer", "Bob Baker", "Cat Cole", "Ann Archer"};
+
+} // namespace
+
+class TstMainWinFilters : public QObject {
+    Q_OBJECT
+    std::unique_ptr<MainWinFixture> fx_;
+    std::unique_ptr<frmKestalMain> w_;
+
+    forms::DataGrid* history() const { return w_->tdbVIS(frmKestalMain::PageHistory); }
+    QStringList listed() const { return columnTexts(history(), QStringLiteral("VisitorName")); }
+    int rowOf(const QString& visitor) const { return listed().indexOf(visitor); }
+    PopupSeen menuOn(const QString& visitor, const QString& field, const QString& entry) {
+        const int row = rowOf(visitor);
+        if (row < 0)
+            return {};
+        return withPopup([&] { rightClickCell(history(), row, field); }, entry);
+    }
+    void emitEvent(int event, const kv::Value& clause) {
+        quillon::KvFilters* f = w_->filters();
+        switch (event) {
+        case FilterBySelection:
+            emit f->FilterBySelection(clause);
+            break;
+        case FilterFor:
+            emit f->FilterFor(clause);
+            break;
+        case SortAscending:
+            emit f->SortAscending(clause);
+            break;
+        case Find:
+            emit f->Find(clause);
+            break;
+        }
+    }
+
+private slots:
+    void init() {
+        fx_ = std::make_unique<MainWinFixture>();
+        QVERIFY2(fx_->error().isEmpty(), qPrintable(fx_->error()));
+        kv::Clock::setFixed(QDateTime(QDate(2026, 12, 7), QTime(14, 30)));
+        fx_->addVisit(QStringLiteral("Ann Archer"), QStringLiteral("Acme"), QDate(2026, 12, 1),
+                      QTime(9, 0), QStringLiteral("N"));
+        fx_->addVisit(QStringLiteral("Bob Baker"), QStringLiteral("Acme"), QDate(2026, 12, 3),
+                      QTime(9, 0), QStringLiteral("A"));
+        fx_->addVisit(QStringLiteral("Cat Cole"), QStringLiteral("Birch"), QDate(2026, 12, 2),
+                      QTime(9, 0), QStringLiteral("N"));
+        fx_->addVisit(QStringLiteral("Dan Dyer"), QStringLiteral("Acme"), QDate(2026, 12, 4),
+                      QTime(9, 0), QStringLiteral("-"));
+        w_ = std::make_unique<frmKestalMain>();
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+        w_->tabVIS()->setCurrentIndex(frmKestalMain::PageHistory);
+        QCOMPARE(listed(), kAll);
+    }
+    void cleanup() {
+        w_.reset();
+        if (fx_)
+            QCOMPARE(fx_->prompter().calls().size(), 0);
+        fx_.reset();
+    }
+
+    void byMenu_data() {
+        QTest::addColumn<QString>("visitor"); // the row right-clicked
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("by selection") << "Cat Cole"
+                                      << "CompanyName"
+                                      << "Filter By Selection" << QStringList{"Cat Cole"};
+        QTest::newRow("excluding selection")
+            << "Cat Cole"
+            << "CompanyName"
+            << "Filter Excluding Selection" << QStringList{"Dan Dyer", "Bob Baker", "Ann Archer"};
+        QTest::newRow("empty cell") << "Dan Dyer"
+                                    << "BookoutMode"
+                                    << "Filter By Selection" << QStringList{"Dan Dyer"};
+        QTest::newRow("date cell") << "Bob Baker"
+                                   << "DateIn"
+                                   << "Filter By Selection" << QStringList{"Bob Baker"};
+        QTest::newRow("sort ascending")
+            << "Bob Baker"
+            << "VisitorName"
+            << "Sort Ascending" << QStringList{"Ann Archer", "Bob Baker", "Cat Cole", "Dan Dyer"};
+        QTest::newRow("sort descending")
+            << "Bob Baker"
+            << "VisitorName"
+            << "Sort Descending" << QStringList{"Dan Dyer", "Cat Cole", "Bob Baker", "Ann Archer"};
+    }
+    // Every filter or sort marks the caption, whether or not anything was left out.
+    void byMenu() {
+        QFETCH(QString, visitor);
+        QFETCH(QString, field);
+        QFETCH(QString, entry);
+        QFETCH(QStringList, expected);
+        QVERIFY(menuOn(visitor, field, entry).shown);
+        QCOMPARE(listed(), expected);
+        QCOMPARE(history()->caption(), QStringLiteral("  Filtered"));
+        QVERIFY(!history()->column(QStringLiteral("VisitID"))->isVisible());
+        QCOMPARE(history()->column(QStringLiteral("DateIn"))->numberFormat(),
+                 QStringLiteral("dd/mm/yy"));
+    }
+
+    void emptyCellGivesTheFieldAndNull() {
+        QVERIFY(menuOn(QStringLiteral("Dan Dyer"), QStringLiteral("BookoutMode"), QString()).shown);
+        QCOMPARE(w_->filters()->LastFieldName().toText(), QStringLiteral("BookoutMode"));
+        QVERIFY(w_->filters()->LastFieldValue().isNull());
+        QVERIFY(menuOn(QStringLiteral("Dan Dyer"), QStringLiteral("CompanyName"), QString()).shown);
+        QCOMPARE(w_->filters()->LastFieldValue().toText(), QStringLiteral("Acme"));
+        QCOMPARE(history()->caption(), QStringLiteral(" "));
+    }
+
+    // A second filter narrows the first, and the caption is marked once.
+    void filterTwice() {
+        QVERIFY(menuOn(QStringLiteral("Bob Baker"), QStringLiteral("CompanyName"),
+                       QStringLiteral("Filter By Selection"))
+                    .shown);
+        QCOMPARE(listed(), (QStringList{"Dan Dyer", "Bob Baker", "Ann Archer"}));
+        QVERIFY(menuOn(QStringLiteral("Ann Archer"), QStringLiteral("BookoutMode"),
+                       QStringLiteral("Filter By Selection"))
+                    .shown);
+        QCOMPARE(listed(), QStringList{"Ann Archer"});
+        QCOMPARE(history()->caption(), QStringLiteral("  Filtered"));
+    }
+
+    void removeGivesTheFullList() {
+        QVERIFY(menuOn(QStringLiteral("Bob Baker"), QStringLiteral("CompanyName"),
+                       QStringLiteral("Filter Excluding Selection"))
+                    .shown);
+        QVERIFY(menuOn(QStringLiteral("Cat Cole"), QStringLiteral("VisitorName"),
+                       QStringLiteral("Sort Ascending"))
+                    .shown);
+        QCOMPARE(listed(), QStringList{"Cat Cole"});
+        QVERIFY(menuOn(QStringLiteral("Cat Cole"), QStringLiteral("VisitorName"),
+                       QStringLiteral("Remove Filter\\Sort"))
+                    .shown);
+        QCOMPARE(listed(), kAll);
+        QCOMPARE(history()->caption(), QStringLiteral(" "));
+        QVERIFY(!w_->PageDirty(frmKestalMain::PageHistory));
+    }
+
+    void events_data() {
+        QTest::addColumn<bool>("filterFirst"); // by selection on Acme before the event
+        QTest::addColumn<int>("event");
+        QTest::addColumn<kv::Value>("clause");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("current"); // visitor of the current row afterwards
+        const kv::Value null = kv::Value::null();
+        QTest::newRow("null filter does nothing")
+            << false << int(FilterBySelection) << null << kAll << " "
+            << "Dan Dyer";
+        QTest::newRow("null sort does nothing")
+            << false << int(SortAscending) << null << kAll << " "
+            << "Dan Dyer";
+        QTest::newRow("rejected filter keeps the list")
+            << false << int(FilterFor) << kv::Value("NoSuchField=1") << kAll << "  Filtered"
+            << "Dan Dyer";
+        QTest::newRow("filter for a pattern")
+            << false << int(FilterFor) << kv::Value("VisitorName LIKE \"*o*\"")
+            << QStringList{"Bob Baker", "Cat Cole"} << "  Filtered"
+            << "Bob Baker";
+        QTest::newRow("an OR stays inside the earlier filter")
+            << true << int(FilterFor)
+            << kv::Value("VisitorName=\"Ann Archer\" OR VisitorName=\"Cat Cole\"")
+            << QStringList{"Ann Archer"} << "  Filtered"
+            << "Ann Archer";
+        QTest::newRow("find moves the current row")
+            << false << int(Find) << kv::Value("VisitorName=\"Cat Cole\"") << kAll << " "
+            << "Cat Cole";
+        QTest::newRow("find without a match stays")
+            << false << int(Find) << kv::Value("VisitorName=\"Nobody\"") << kAll << " "
+            << "Dan Dyer";
+        QTest::newRow("null find stays") << false << int(Find) << null << kAll << " "
+                                         << "Dan Dyer";
+    }
+    void events() {
+        QFETCH(bool, filterFirst);
+        QFETCH(int, event);
+        QFETCH(kv::Value, clause);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, caption);
+        QFETCH(QString, current);
+        // Events follow a right-click on the list, which names the list they act on.
+        QVERIFY(menuOn(QStringLiteral("Dan Dyer"), QStringLiteral("CompanyName"),
+                       filterFirst ? QStringLiteral("Filter By Selection") : QString())
+                    .shown);
+        emitEvent(event, clause);
+        QCOMPARE(listed(), expected);
+        QCOMPARE(history()->caption(), caption);
+        const int row = w_->datVIS(frmKestalMain::PageHistory)->currentRow();
+        QCOMPARE(row >= 0 ? listed().value(row) : QString(), current);
+        QCOMPARE(history()->view()->currentIndex().row(), row);
+    }
+};
+
+QTEST_MAIN(TstMainWinFilters)
+#include "tst_mainwin_filters.moc"
