@@ -72,8 +72,9 @@ std::shared_ptr<Connection> openDataFile(const OpenRequest& r) {
     int flags = r.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (r.create)
         flags |= SQLITE_OPEN_CREATE;
+    // A connection belongs to the thread that opened it: no locking inside the library.
     const QByteArray file = QFile::encodeName(path);
-    int rc = sqlite3_open_v2(file.constData(), &h.db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
+    int rc = sqlite3_open_v2(file.constData(), &h.db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK)
         raise(rc == SQLITE_CANTOPEN ? 3051 : 3049, path);
     sqlite3_extended_result_codes(h.db, 1);

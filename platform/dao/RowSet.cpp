@@ -107,99 +107,6 @@ QString RowSet::orderedSql() const {
     return shape_.body + QStringLiteral(" ORDER BY ") + orderByText(shape_.order);
 }
 
-// Chunks need a key, an order of output columns, and an index that serves the order;
-// otherwise everything is read in one pass.
-void RowSet::chooseReading() {
-    if (keyed() && !shape_.order.isEmpty()) {
-        chunked_ = true;
-        for (const OrderTerm& o : shape_.order) {
-            int found = -1;
-            for (size_t i = 0; i < columns_.size(); ++i)
-                if (!o.column.isEmpty() &&
-                    columns_[i].name.compare(o.column, Qt::CaseInsensitive) == 0)
-                    found = int(i);
-            if (found < 0) {
-                chunked_ = false;
-                break;
-            }
-            orderColumns_.push_back(found);
-        }
-        if (chunked_) {
-            for (int mask : {kFirstChunk, 0}) { // the first chunk, and one after a row
-                Statement plan(c_->handle(),
-                               QStringLiteral("EXPLAIN QUERY PLAN ") + chunkStatement(mask).sql());
-                while (plan.step()) {
-                    const QString detail =
-                        text(reinterpret_cast<const char*>(sqlite3_column_text(plan.get(), 3)));
-                    if (detail.contains(QLatin1String("TEMP B-TREE FOR ORDER BY")))
-                        chunked_ = false;
-                }
-            }
-        }
-        if (chunked_) {
-            readChunk(0);
-            return;
-        }
-        orderColumns_.clear();
-    }
-    readAll(orderedSql());
-}
-
-// The statement of a chunk. mask kFirstChunk reads from the start; kNullsStart and
-// kValuesStart start the segment of rows whose first order value is Null (or is not);
-// otherwise the chunk starts after the anchor row and bit i of mask tells that the
-// anchor's value for order term i is Null.
-//
-// The first term's Nulls are a segment of their own (first ascending, last descending) so
-// that every chunk is a range of the first term's index: within the Null segment the
-// condition is "IS NULL and after the anchor", outside it only values are compared.
-Statement& RowSet::chunkStatement(int mask) {
-    auto it = chunkStatements_.find(mask);
-    if (it != chunkStatements_.end())
-        return it->second;
-    QList<OrderTerm> order;
-    QList<AnchorTerm> anchor;
-    for (size_t i = 0; i < orderColumns_.size(); ++i) {
-        const Column& col = columns_[size_t(orderColumns_[i])];
-        OrderTerm o;
-        o.expr = sqlName(col.name);
-        o.desc = shape_.order[qsizetype(i)].desc;
-        order.append(o);
-        AnchorTerm a;
-        a.column = o.expr;
-        a.desc = o.desc;
-        a.anchor = QStringLiteral("?%1").arg(i + 1);
-        const bool isNull = mask >= 0 && (mask & (1 << i));
-        a.anchorNull = isNull ? AnchorTerm::IsNull : AnchorTerm::NotNull;
-        a.columnNotNull = col.notNull || i == 0;
-        if (i == 0 && isNull)
-            a.desc = true; // within the Null segment: only "IS NULL and after"
-        anchor.append(a);
-    }
-    OrderTerm k;
-    k.expr = keyRef();
-    k.desc = order.last().desc; // ties in the direction an index gives them
-    order.append(k);
-    AnchorTerm ka;
-    ka.column = k.expr;
-    ka.desc = k.desc;
-    ka.anchor = QStringLiteral("?%1").arg(orderColumns_.size() + 1);
-    ka.anchorNull = AnchorTerm::NotNull;
-    ka.columnNotNull = true;
-    anchor.append(ka);
-    QString sql = QStringLiteral("SELECT * FROM (%1)").arg(shape_.body);
-    if (mask == kNullsStart)
-        sql += QStringLiteral(" WHERE %1 IS NULL").arg(order.first().expr);
-    else if (mask == kValuesStart)
-        sql += QStringLiteral(" WHERE %1 IS NOT NULL").arg(order.first().expr);
-    else if (mask != kFirstChunk)
-        sql += QStringLiteral(" WHERE ") + afterAnchor(anchor, true);
-    // A literal limit: the planner weighs an index's order against a sort by it.
-    sql +=
-        QStringLiteral(" ORDER BY ") + orderByText(order) + QStringLiteral(" LIMIT %1").arg(kChunk);
-    return chunkStatements_.emplace(mask, Statement(c_->handle(), sql)).first->second;
-}
-
 Row RowSet::readRow(sqlite3_stmt* stmt) const {
     Row row;
     row.reserve(columns_.size());
@@ -222,58 +129,6 @@ void RowSet::readAll(const QString& sql) {
         }
     }
     complete_ = true;
-}
-
-void RowSet::readChunk(qint64 wantFrom) {
-    const qint64 limit = kChunk;
-    int mask = segmentStart_;
-    if (mask == 0) {
-        mask = kFirstChunk;
-        if (!anchor_.empty()) {
-            mask = 0;
-            for (size_t i = 0; i < orderColumns_.size(); ++i)
-                if (sqlite3_value_type(anchor_[i]) == SQLITE_NULL)
-                    mask |= 1 << i;
-        }
-    }
-    segmentStart_ = 0;
-    Statement& s = chunkStatement(mask);
-    s.reset();
-    const int n = int(orderColumns_.size());
-    if (mask >= 0) {
-        for (int i = 0; i <= n; ++i)
-            if (!(i < n && (mask & (1 << i))))
-                sqlite3_bind_value(s.get(), i + 1, anchor_[size_t(i)]);
-    }
-    qint64 read = 0;
-    while (s.step()) {
-        ++read;
-        const qint64 pos = known();
-        keys_.push_back(s.int64(key_));
-        if (pos >= wantFrom)
-            store(pos, readRow(s.get()));
-        if (read == limit) { // keep where this chunk ended
-            for (sqlite3_value* v : anchor_)
-                sqlite3_value_free(v);
-            anchor_.clear();
-            for (int i = 0; i < n; ++i)
-                anchor_.push_back(
-                    sqlite3_value_dup(sqlite3_column_value(s.get(), orderColumns_[size_t(i)])));
-            anchor_.push_back(sqlite3_value_dup(sqlite3_column_value(s.get(), key_)));
-        }
-    }
-    s.reset();
-    if (read == limit)
-        return;
-    // The segment is done; the other one of a nullable first term may follow.
-    const bool nullable = !columns_[size_t(orderColumns_[0])].notNull;
-    const bool desc = shape_.order.first().desc;
-    if (nullable && mask >= 0 && !(mask & 1) && desc)
-        segmentStart_ = kNullsStart;
-    else if (nullable && mask >= 0 && (mask & 1) && !desc)
-        segmentStart_ = kValuesStart;
-    else
-        complete_ = true;
 }
 
 qint64 RowSet::known() const {
@@ -320,6 +175,8 @@ RowSet::Page& RowSet::page(qint64 index) {
             auto oldest = std::min_element(pages_.begin(), pages_.end(), [](auto& a, auto& b) {
                 return a.second.used < b.second.used;
             });
+            if (last_ == &oldest->second)
+                last_ = nullptr;
             pages_.erase(oldest);
         }
         it = pages_.emplace(index, Page{}).first;
@@ -333,7 +190,13 @@ const Row& RowSet::row(qint64 pos) {
     if (!keyed())
         return rows_[size_t(pos)];
     const qint64 index = pos / kPageRows;
+    const size_t slot = size_t(pos % kPageRows);
+    if (index == lastPage_ && last_ && last_->stamp == c_->stamp() && slot < last_->rows.size() &&
+        !last_->rows[slot].empty())
+        return last_->rows[slot]; // the fields of one row are read one after another
     Page& p = page(index);
+    lastPage_ = index;
+    last_ = &p;
     const size_t at = size_t(pos % kPageRows);
     if (p.stamp != c_->stamp() || p.rows.size() <= at || p.rows[at].empty())
         fetchPage(index, p);

@@ -91,6 +91,11 @@ private:
     void chooseReading();
     void readAll(const QString& sql);
     void readChunk(qint64 wantFrom);
+    void readRest(qint64 wantFrom);
+    QString chunkSql(int mask, qint64 limit) const;
+    int nextMask();
+    qint64 stepChunk(Statement& s, int mask, qint64 limit, qint64 wantFrom);
+    int segmentAfter(int mask) const;
     Row readRow(sqlite3_stmt* stmt) const;
     void store(qint64 pos, Row row);
     Page& page(qint64 index);
@@ -98,7 +103,6 @@ private:
     void fetchFromBase(const std::vector<qint64>& keys, std::unordered_map<qint64, Row>& byKey);
     QString keyRef() const;
     QString orderedSql() const;
-    Statement& chunkStatement(int nullMask);
 
     std::shared_ptr<Connection> c_;
     QueryShape shape_;
@@ -111,17 +115,20 @@ private:
     qint64 visited_ = 0;
 
     // Chunked reading: the order's output columns and the last row's values for them.
-    bool chunked_ = false;
     std::vector<int> orderColumns_;
     std::vector<sqlite3_value*> anchor_;
-    static constexpr qint64 kChunk = 512; // rows a chunk reads
+    static constexpr qint64 kFirstRows = 64; // rows the first chunk reads
+    static constexpr qint64 kChunk = 512;    // rows every further chunk reads
     static constexpr int kFirstChunk = -1;
     static constexpr int kNullsStart = -2;
     static constexpr int kValuesStart = -3;
-    int segmentStart_ = 0; // the next chunk starts a segment: kNullsStart/kValuesStart
+    static constexpr int kNoSegment = -4;
+    int segmentStart_ = kNoSegment; // the next chunk starts a segment: kNullsStart/kValuesStart
     std::unordered_map<int, Statement> chunkStatements_;
 
     std::unordered_map<qint64, Page> pages_;
+    qint64 lastPage_ = -1; // the page the last row() came from
+    Page* last_ = nullptr;
     quint64 useClock_ = 0;
     Statement fetch_;
 };

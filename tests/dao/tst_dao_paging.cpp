@@ -33,7 +33,8 @@ private slots:
                            "DateOut, Archive) SELECT 1 + i % 4, 1, date('2020-01-01', '+' || (i "
                            "% 97) || ' days'), '08:00:00', CASE WHEN i % 5 = 0 THEN NULL ELSE "
                            "date('2020-01-01', '+' || (i % 13) || ' days') END, -1 FROM n; "
-                           "CREATE INDEX ixVisitsDateOut ON Visits (DateOut)")
+                           "CREATE INDEX ixVisitsDateOut ON Visits (DateOut); "
+                           "CREATE INDEX ixVisitsOutIn ON Visits (DateOut, DateIn)")
                 .arg(kVisits),
             dao::dbSQLPassThrough);
     }
@@ -58,7 +59,8 @@ private slots:
         QTest::newRow("date ascending") << QStringLiteral("DateIn") << true;
         QTest::newRow("nullable descending") << QStringLiteral("DateOut DESC") << true;
         QTest::newRow("nullable ascending") << QStringLiteral("DateOut") << true;
-        QTest::newRow("two terms") << QStringLiteral("DateOut DESC, DateIn") << true;
+        QTest::newRow("two terms") << QStringLiteral("DateOut DESC, DateIn DESC") << true;
+        QTest::newRow("sorted in part") << QStringLiteral("DateOut DESC, DateIn") << false;
         QTest::newRow("sorted by the database") << QStringLiteral("VisitorName, DateIn") << false;
     }
 

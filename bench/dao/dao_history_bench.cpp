@@ -1,0 +1,208 @@
+// Opens the History list over a generated data file of 1,000,000 visits (20,000 visitors,
+// 5,000 companies, 300 hosts, 8 visit types) and prints, for the engine and for the same
+// translated statement stepped directly through the database's C API in this process:
+// the time to open and read 40 rows, the time to walk every row (all fields read), the
+// memory the walk added, and the ratios.
+//
+//   dao_history_bench [data file]   (made in a temporary folder when not given or missing)
+
+#include "Dao.h"
+#include "JetText.h"
+#include "JetTranslator.h"
+#include "KestalSchema.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+const QString kPassword = QStringLiteral("rt415mw302");
+const QString kHistory = QStringLiteral(
+    "SELECT VisitID, VTIndicator, VisitorName, CompanyName, HostName, DateIn, TimeIn, DateOut, "
+    "TimeOut, BookoutMode FROM vwVisitsHistory ORDER BY DateIn DESC;");
+constexpr int kVisits = 1000000;
+
+// Wall-clock and CPU time of this thread: the machine is shared, so the CPU figure is the
+// steadier one for the ratios.
+struct Clock2 {
+    QElapsedTimer wall;
+    double cpu0 = cpuMs();
+    Clock2() { wall.start(); }
+    static double cpuMs() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+    }
+    double wallMs() const { return wall.nsecsElapsed() / 1e6; }
+    double cpuMsSince() const { return cpuMs() - cpu0; }
+};
+
+long residentKb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+void generate(const QString& path) {
+    auto db = dao::Engine::instance().workspace().CreateDatabase(path, ";pwd=" + kPassword);
+    kestal::schema::upgrade(*db);
+    QElapsedTimer t;
+    t.start();
+    db->Execute(QStringLiteral(
+                    "DELETE FROM VisitType;"
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 8) "
+                    "INSERT INTO VisitType (VTID, VTIndicator, VTName) SELECT i, 'T' || i, "
+                    "'Visit type ' || i FROM n;"
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                    "5000) INSERT INTO Company (CompanyID, CompanyName) SELECT i, 'Company ' || "
+                    "i FROM n;"
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                    "300) INSERT INTO Host (HostID, HostName) SELECT i, 'Host ' || i FROM n;"
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                    "20000) INSERT INTO Visitor (VisitorID, VisitorName, CompanyID) SELECT i, "
+                    "'Visitor ' || i, 1 + (i * 7) % 5000 FROM n;"
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                    "%1) INSERT INTO Visits (VisitID, VisitorID, HostID, VTID, VehicleReg, "
+                    "DateIn, TimeIn, DateOut, TimeOut, Archive, AdminBookOut, BookoutMode) "
+                    "SELECT i, 1 + (i * 13) % 20000, 1 + i % 300, 1 + i % 8, CASE WHEN i % 3 = 0 "
+                    "THEN 'AB' || (i % 100) || ' CDE' END, date('2016-01-01', '+' || (i * 3653 "
+                    "/ %1) || ' days'), time(28800 + (i * 37) % 32400, 'unixepoch'), "
+                    "date('2016-01-01', '+' || (i * 3653 / %1) || ' days'), time(61200 + i % "
+                    "3600, 'unixepoch'), CASE WHEN i > %1 - 40 THEN 0 ELSE -1 END, i % 2 = 0, "
+                    "CASE WHEN i % 2 = 0 THEN 'A' ELSE 'N' END FROM n;")
+                    .arg(kVisits),
+                dao::dbSQLPassThrough);
+    std::printf("generated %s in %.1f s\n", qPrintable(path), t.elapsed() / 1000.0);
+    db->Close();
+}
+
+struct Figures {
+    double first40Ms = 0;
+    double first40CpuMs = 0;
+    double walkMs = 0;
+    double walkCpuMs = 0;
+    long growthKb = 0;
+    long rows = 0;
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+Figures runEngine(dao::Database& db) {
+    Figures f;
+    const long base = residentKb();
+    std::vector<double> firsts, cpus;
+    for (int run = 0; run < 5; ++run) {
+        Clock2 t;
+        auto rs = db.OpenRecordset(kHistory, dao::dbOpenDynaset, dao::dbReadOnly);
+        for (int i = 0; i < 40 && !rs->EOF(); ++i, rs->MoveNext())
+            for (int c = 0; c < rs->fieldCount(); ++c)
+                (void)rs->field(c).value();
+        firsts.push_back(t.wallMs());
+        cpus.push_back(t.cpuMsSince());
+    }
+    f.first40Ms = median(firsts);
+    f.first40CpuMs = median(cpus);
+    Clock2 t;
+    auto rs = db.OpenRecordset(kHistory, dao::dbOpenDynaset, dao::dbReadOnly);
+    long peak = base;
+    for (; !rs->EOF(); rs->MoveNext(), ++f.rows) {
+        for (int c = 0; c < rs->fieldCount(); ++c)
+            (void)rs->field(c).value();
+        if (f.rows % 20000 == 0)
+            peak = std::max(peak, residentKb());
+    }
+    f.walkMs = t.wallMs();
+    f.walkCpuMs = t.cpuMsSince();
+    f.growthKb = std::max(peak, residentKb()) - base;
+    return f;
+}
+
+Figures runRaw(const QString& path) {
+    Figures f;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const QByteArray key = kPassword.toUtf8();
+    sqlite3_key(db, key.constData(), int(key.size()));
+    dao::detail::registerJetText(db);
+    const QByteArray sql = dao::detail::translateJet(kHistory).sql.toUtf8();
+    auto readRow = [](sqlite3_stmt* s) {
+        for (int c = 0; c < sqlite3_column_count(s); ++c)
+            if (sqlite3_column_type(s, c) == SQLITE_INTEGER)
+                (void)sqlite3_column_int64(s, c);
+            else
+                (void)sqlite3_column_text(s, c);
+    };
+    const long base = residentKb();
+    std::vector<double> firsts, cpus;
+    for (int run = 0; run < 5; ++run) {
+        Clock2 t;
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
+        for (int i = 0; i < 40 && sqlite3_step(s) == SQLITE_ROW; ++i)
+            readRow(s);
+        sqlite3_finalize(s);
+        firsts.push_back(t.wallMs());
+        cpus.push_back(t.cpuMsSince());
+    }
+    f.first40Ms = median(firsts);
+    f.first40CpuMs = median(cpus);
+    Clock2 t;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
+    long peak = base;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        readRow(s);
+        if (++f.rows % 20000 == 0)
+            peak = std::max(peak, residentKb());
+    }
+    sqlite3_finalize(s);
+    f.walkMs = t.wallMs();
+    f.walkCpuMs = t.cpuMsSince();
+    f.growthKb = std::max(peak, residentKb()) - base;
+    sqlite3_close(db);
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString path =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("KestalDAT.MDB"));
+    if (!QFileInfo::exists(path))
+        generate(path);
+    auto db = dao::Engine::instance().workspace().OpenDatabase(path, 0, false, ";pwd=" + kPassword);
+    const Figures raw = runRaw(path);
+    const Figures engine = runEngine(*db);
+    std::printf("statement: %s\n", qPrintable(kHistory));
+    std::printf("rows: engine %ld, raw %ld\n", engine.rows, raw.rows);
+    std::printf("%-28s %10s %10s %8s\n", "", "engine", "raw C API", "ratio");
+    std::printf("%-28s %10.2f %10.2f %8.2f   (goal < 50 ms, ratio <= 2)\n",
+                "open + first 40 rows (ms)", engine.first40Ms, raw.first40Ms,
+                engine.first40Ms / raw.first40Ms);
+    std::printf("%-28s %10.2f %10.2f %8.2f\n", "  CPU time (ms)", engine.first40CpuMs,
+                raw.first40CpuMs, engine.first40CpuMs / raw.first40CpuMs);
+    std::printf("%-28s %10.1f %10.1f %8.2f   (goal ratio <= 1.5)\n", "walk all rows (ms)",
+                engine.walkMs, raw.walkMs, engine.walkMs / raw.walkMs);
+    std::printf("%-28s %10.1f %10.1f %8.2f\n", "  CPU time (ms)", engine.walkCpuMs, raw.walkCpuMs,
+                engine.walkCpuMs / raw.walkCpuMs);
+    std::printf("%-28s %10.1f %10.1f            (goal < 64 MB)\n", "memory growth (MB)",
+                engine.growthKb / 1024.0, raw.growthKb / 1024.0);
+    return 0;
+}
