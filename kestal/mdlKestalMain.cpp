@@ -4,13 +4,12 @@
 #include "KestalDataFile.h"
 #include "Prompter.h"
 #include "RegistryUtils.h"
+#include "frmKestalMain.h"
 #include "mdlKvBaseErrorUtils.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QMainWindow>
-#include <QMenuBar>
-#include <QStatusBar>
 #include <limits>
 
 namespace kestal {
@@ -24,11 +23,7 @@ const QString SettingsApp = QStringLiteral("Kestal");
 const QString PrinterSection = QStringLiteral("Printer");
 
 QMainWindow* createMainWindow() {
-    auto* w = new QMainWindow;
-    w->setWindowTitle(AppTitle());
-    w->menuBar();
-    w->statusBar();
-    return w;
+    return new frmKestalMain;
 }
 
 // A stored offset as a 16-bit whole number; text that is not a number, or a number that
