@@ -3,6 +3,7 @@
 // table of widgets with a unique name, and a view over it.
 
 #include "Dao.h"
+#include "mdlKvLDAOUtils.h"
 
 #include <QTemporaryDir>
 
@@ -24,6 +25,12 @@ inline QString makeWidgetsFile(const QTemporaryDir& dir) {
     db->Execute(QStringLiteral("INSERT INTO Widgets (Name) VALUES ('Gear')"));
     db->Close();
     return path;
+}
+
+// A Jet-kind connection to a file made with the password above.
+inline kv::KvDAOConnection openWidgets(const QString& path) {
+    return kv::KvDAOOpenConnection(
+        1, {.JetFile = kv::Value(path), .JetPassword = kv::Value(Password)});
 }
 
 } // namespace testdata

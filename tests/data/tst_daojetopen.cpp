@@ -87,8 +87,7 @@ private slots:
         });
         QElapsedTimer t;
         t.start();
-        KvDAOConnection c = KvDAOOpenConnection(
-            1, {.JetFile = Value(path), .JetPassword = Value(testdata::Password)});
+        KvDAOConnection c = testdata::openWidgets(path);
         mover.join();
         QVERIFY(t.elapsed() >= 800);
         QVERIFY(KvDAOIsConnected(c));
@@ -105,8 +104,7 @@ private slots:
         QFETCH(bool, keepRecord);
         QTemporaryDir dir;
         const QString path = testdata::makeWidgetsFile(dir);
-        KvDAOConnection c = KvDAOOpenConnection(
-            1, {.JetFile = Value(path), .JetPassword = Value(testdata::Password)});
+        KvDAOConnection c = testdata::openWidgets(path);
         const std::shared_ptr<dao::Database> db = c.Database;
         QVERIFY(db && db->isOpen());
         KvDAOCloseConnection(c, keepRecord);
@@ -119,8 +117,7 @@ private slots:
         KvDAOCloseConnection(c); // closing again is harmless
         QVERIFY(prompter_->calls().isEmpty());
         // The file is free again: another connection opens it at once.
-        KvDAOConnection again = KvDAOOpenConnection(
-            1, {.JetFile = Value(path), .JetPassword = Value(testdata::Password)});
+        KvDAOConnection again = testdata::openWidgets(path);
         QVERIFY(KvDAOIsConnected(again));
         KvDAOCloseConnection(again);
     }

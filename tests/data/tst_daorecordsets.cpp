@@ -36,8 +36,7 @@ private slots:
     void initTestCase() { path_ = testdata::makeWidgetsFile(dir_); }
     void init() {
         prompter_ = ScriptedPrompter::install();
-        c_ = KvDAOOpenConnection(
-            1, {.JetFile = Value(path_), .JetPassword = Value(testdata::Password)});
+        c_ = testdata::openWidgets(path_);
         QVERIFY(KvDAOIsConnected(c_));
     }
     void cleanup() { KvDAOCloseConnection(c_); }

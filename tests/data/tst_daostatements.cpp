@@ -28,8 +28,7 @@ private slots:
     void initTestCase() { path_ = testdata::makeWidgetsFile(dir_); }
     void init() {
         prompter_ = ScriptedPrompter::install();
-        c_ = KvDAOOpenConnection(
-            1, {.JetFile = Value(path_), .JetPassword = Value(testdata::Password)});
+        c_ = testdata::openWidgets(path_);
         QVERIFY(KvDAOIsConnected(c_));
     }
     void cleanup() {
@@ -141,8 +140,7 @@ private slots:
         QVERIFY(!KvDAOSetDBProperty(c_, "SiteName", Value("x")));
         QCOMPARE(KvDAOGetDBProperty(c_, "SiteName", Value("none")), Value("none"));
         // Properties live in the file.
-        c_ = KvDAOOpenConnection(
-            1, {.JetFile = Value(path_), .JetPassword = Value(testdata::Password)});
+        c_ = testdata::openWidgets(path_);
         QCOMPARE(KvDAOGetDBProperty(c_, "sitename").toText(), "South Gate");
         QCOMPARE(KvDAOGetDBProperty(c_, "Desks").toInt32(), 3);
         QVERIFY(prompter_->calls().isEmpty());
