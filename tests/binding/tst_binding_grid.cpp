@@ -97,6 +97,21 @@ private slots:
                      ->data(grid.model()->index(0, name->index()), Qt::BackgroundRole)
                      .value<QColor>(),
                  nameColour);
+        // The AutoNumber key can never be changed.
+        QVERIFY(grid.column(QStringLiteral("PersonID"))->isLocked());
+    }
+
+    void fieldThatCannotBeUpdatedIsLocked() {
+        FormsFixture fx(3);
+        forms::DataControl data;
+        forms::DataGrid grid;
+        grid.setDataControl(&data);
+        data.setRecordset(fx.open(
+            QStringLiteral("SELECT PersonID, Name, Company & \"!\" AS Shout FROM People;"), false));
+        KvGridLockByRecordset(grid, data.recordset());
+        QVERIFY(!grid.column(QStringLiteral("Name"))->isLocked());
+        QVERIFY(grid.column(QStringLiteral("Shout"))->isLocked());
+        QCOMPARE(grid.column(QStringLiteral("Shout"))->backColour(), kPaleYellow);
     }
 };
 

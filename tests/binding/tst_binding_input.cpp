@@ -74,6 +74,7 @@ private slots:
             << true << "Visited" << false << true << true;
         QTest::newRow("updatable field") << false << "Visited" << false << false << false;
         QTest::newRow("made read-only by its window") << false << "Visited" << true << true << true;
+        QTest::newRow("the key cannot be updated") << false << "PersonID" << false << true << true;
         QTest::newRow("no bound field") << true << "" << false << false << false;
     }
     void lockByField() {

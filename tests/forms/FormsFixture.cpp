@@ -8,8 +8,9 @@ FormsFixture::FormsFixture(int rows) {
     const QString path = dir_.filePath(QStringLiteral("Forms.MDB"));
     dao::Workspace& ws = dao::Engine::instance().workspace();
     db_ = ws.CreateDatabase(path, QStringLiteral(";pwd=") + kPassword);
-    db_->Execute(QStringLiteral("CREATE TABLE People (PersonID COUNTER PRIMARY KEY, Name TEXT(50), "
-                                "Company TEXT(50), Visited DATE, Arrived TIME)"));
+    db_->Execute(QStringLiteral("CREATE TABLE People (PersonID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                "Name VARCHAR(50), Company VARCHAR(50), Visited DATE, "
+                                "Arrived TIME)"));
     ws.BeginTrans();
     for (int i = 1; i <= rows; ++i) {
         const QString date = visited(i).isValid()
