@@ -107,11 +107,17 @@ QString RowSet::orderedSql() const {
     return shape_.body + QStringLiteral(" ORDER BY ") + orderByText(shape_.order);
 }
 
-Row RowSet::readRow(sqlite3_stmt* stmt) const {
-    Row row;
-    row.reserve(columns_.size());
+void RowSet::readRowInto(sqlite3_stmt* stmt, Row& row) {
+    if (valueCaches_.size() != columns_.size())
+        valueCaches_.assign(columns_.size(), ValueCache());
+    row.resize(columns_.size());
     for (size_t i = 0; i < columns_.size(); ++i)
-        row.push_back(readStored(stmt, int(i), columns_[i].kind));
+        row[i] = valueCaches_[i].read(stmt, int(i), columns_[i].kind);
+}
+
+Row RowSet::readRow(sqlite3_stmt* stmt) {
+    Row row;
+    readRowInto(stmt, row);
     return row;
 }
 
@@ -123,7 +129,7 @@ void RowSet::readAll(const QString& sql) {
         if (keyed()) {
             keys_.push_back(s.int64(key_));
             if (pos < cacheRows)
-                store(pos, readRow(s.get()));
+                store(pos, s.get());
         } else {
             rows_.push_back(readRow(s.get()));
         }
@@ -160,14 +166,20 @@ void RowSet::noteVisit(qint64 pos) {
     visited_ = std::max(visited_, pos + 1);
 }
 
-void RowSet::store(qint64 pos, Row row) {
-    Page& p = page(pos / kPageRows);
+void RowSet::store(qint64 pos, sqlite3_stmt* stmt) {
+    const qint64 index = pos / kPageRows;
+    if (index != lastPage_ || !last_) {
+        last_ = &page(index);
+        lastPage_ = index;
+    }
     const size_t at = size_t(pos % kPageRows);
-    if (p.rows.size() <= at)
-        p.rows.resize(at + 1);
-    p.rows[at] = std::move(row);
+    if (last_->rows.size() <= at)
+        last_->rows.resize(at + 1);
+    readRowInto(stmt, last_->rows[at]);
 }
 
+// A page to fill: the one cached, or the least recently used one given over to it, its
+// rows emptied but their storage kept for the new values.
 RowSet::Page& RowSet::page(qint64 index) {
     auto it = pages_.find(index);
     if (it == pages_.end()) {
@@ -175,11 +187,16 @@ RowSet::Page& RowSet::page(qint64 index) {
             auto oldest = std::min_element(pages_.begin(), pages_.end(), [](auto& a, auto& b) {
                 return a.second.used < b.second.used;
             });
-            if (last_ == &oldest->second)
+            auto node = pages_.extract(oldest);
+            node.key() = index;
+            for (Row& r : node.mapped().rows)
+                r.clear();
+            it = pages_.insert(std::move(node)).position;
+            if (lastPage_ == index || last_ == &it->second)
                 last_ = nullptr;
-            pages_.erase(oldest);
+        } else {
+            it = pages_.emplace(index, Page{}).first;
         }
-        it = pages_.emplace(index, Page{}).first;
         it->second.stamp = c_->stamp();
     }
     it->second.used = ++useClock_;

@@ -13,6 +13,7 @@
 #include "Connection.h"
 #include "JetTranslator.h"
 #include "StoredForm.h"
+#include "ValueCache.h"
 
 #include <memory>
 #include <unordered_map>
@@ -96,8 +97,9 @@ private:
     int nextMask();
     qint64 stepChunk(Statement& s, int mask, qint64 limit, qint64 wantFrom);
     int segmentAfter(int mask) const;
-    Row readRow(sqlite3_stmt* stmt) const;
-    void store(qint64 pos, Row row);
+    Row readRow(sqlite3_stmt* stmt);
+    void readRowInto(sqlite3_stmt* stmt, Row& row);
+    void store(qint64 pos, sqlite3_stmt* stmt); // the statement's row is row pos
     Page& page(qint64 index);
     void fetchPage(qint64 index, Page& p);
     void fetchFromBase(const std::vector<qint64>& keys, std::unordered_map<qint64, Row>& byKey);
@@ -107,6 +109,7 @@ private:
     std::shared_ptr<Connection> c_;
     QueryShape shape_;
     std::vector<Column> columns_;
+    std::vector<ValueCache> valueCaches_; // one per column
     int key_ = -1;
 
     std::vector<qint64> keys_;

@@ -113,7 +113,7 @@ qint64 RowSet::stepChunk(Statement& s, int mask, qint64 limit, qint64 wantFrom) 
         const qint64 pos = known();
         keys_.push_back(s.int64(key_));
         if (pos >= wantFrom && pos < cacheEnd)
-            store(pos, readRow(s.get()));
+            store(pos, s.get());
         if (read == limit) { // keep where this chunk ended
             for (sqlite3_value* v : anchor_)
                 sqlite3_value_free(v);

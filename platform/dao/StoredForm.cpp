@@ -162,8 +162,10 @@ QDateTime parseStoredDate(const char* text, int length) {
     QTime t;
     if (length == 10 && parseDatePart(text, &d))
         return QDateTime(d, QTime(0, 0), Qt::UTC);
-    if (length == 8 && parseTimePart(text, &t))
-        return QDateTime(kDayZero, t, Qt::UTC);
+    if (length == 8 && parseTimePart(text, &t)) {
+        static const qint64 dayZero = QDateTime(kDayZero, QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+        return QDateTime::fromMSecsSinceEpoch(dayZero + t.msecsSinceStartOfDay(), Qt::UTC);
+    }
     if (length == 19 && (text[10] == ' ' || text[10] == 'T') && parseDatePart(text, &d) &&
         parseTimePart(text + 11, &t))
         return QDateTime(d, t, Qt::UTC);
@@ -202,23 +204,30 @@ kv::Value readStored(sqlite3_stmt* stmt, int column, ColumnKind kind) {
     case ColumnKind::Date:
     case ColumnKind::Time:
     case ColumnKind::DateTime:
-        if (type == SQLITE_TEXT) {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-            const QDateTime dt = parseStoredDate(text, sqlite3_column_bytes(stmt, column));
-            if (dt.isValid())
-                return kv::Value(dt);
-        }
-        break;
     case ColumnKind::Text:
     case ColumnKind::Memo:
-    case ColumnKind::Binary: {
-        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return kv::Value(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
-    }
+    case ColumnKind::Binary:
+        // A text column reads as text whatever is stored in it; a date column only when
+        // what is stored is text.
+        if (type == SQLITE_TEXT || type == SQLITE_BLOB || kind == ColumnKind::Text ||
+            kind == ColumnKind::Memo || kind == ColumnKind::Binary) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+            return readStoredText(text, sqlite3_column_bytes(stmt, column), kind);
+        }
+        break;
     case ColumnKind::Dynamic:
         break;
     }
     return dynamicValue(stmt, column);
+}
+
+kv::Value readStoredText(const char* text, int length, ColumnKind kind) {
+    if (kind == ColumnKind::Date || kind == ColumnKind::Time || kind == ColumnKind::DateTime) {
+        const QDateTime dt = parseStoredDate(text, length);
+        if (dt.isValid())
+            return kv::Value(dt);
+    }
+    return kv::Value(QString::fromUtf8(text, length));
 }
 
 void bindStored(sqlite3_stmt* stmt, int index, const kv::Value& v, ColumnKind kind) {

@@ -34,6 +34,8 @@ int fieldTypeOf(ColumnKind kind);
 
 // The value of a result column as its declared kind reads it.
 kv::Value readStored(sqlite3_stmt* stmt, int column, ColumnKind kind);
+// The same for a column whose stored value is text.
+kv::Value readStoredText(const char* text, int length, ColumnKind kind);
 // Binds a value in the stored form of the kind (Dynamic: by the value's own type).
 // Raises 3421 when the value cannot be held by the kind.
 void bindStored(sqlite3_stmt* stmt, int index, const kv::Value& v,
