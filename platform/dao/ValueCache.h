@@ -23,6 +23,11 @@ private:
         kv::Value value;
     };
     std::array<Entry, kSlots> slots_;
+    // A column whose values rarely repeat is read without the cache after a trial.
+    static constexpr int kTrial = 512;
+    int reads_ = 0;
+    int hits_ = 0;
+    bool off_ = false;
 };
 
 } // namespace dao::detail
