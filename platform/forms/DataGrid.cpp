@@ -90,6 +90,7 @@ DataGrid::DataGrid(QWidget* parent)
     view_->horizontalHeader()->setSectionsMovable(false);
     view_->horizontalHeader()->setHighlightSections(false);
     setAllowUpdate(true);
+    model_->setFetchInBackground(true);
 
     connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::applyAllColumns);
     connect(&model_->columns(), &ColumnSet::columnChanged, this, &DataGrid::applyColumn);

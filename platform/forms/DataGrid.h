@@ -48,8 +48,10 @@ public:
     QString caption() const;
     void setCaption(const QString& caption);
 
-    // Rows may be added / changed / deleted by the user. New grids allow none of them
-    // except changes; KvGridSetupList turns all three off.
+    // Whether the user may add, change or delete rows. Cells are edited in place when
+    // changes are allowed (new grids allow them; KvGridSetupList turns all three off);
+    // this grid offers no row adding or deleting of its own, so those two are only kept
+    // for the windows that read them.
     bool allowAddNew() const { return allowAddNew_; }
     void setAllowAddNew(bool on) { allowAddNew_ = on; }
     bool allowUpdate() const;

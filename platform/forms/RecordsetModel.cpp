@@ -3,7 +3,9 @@
 #include "Dao.h"
 #include "DataControl.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
+#include <limits>
 
 namespace forms {
 
@@ -11,9 +13,16 @@ namespace {
 // Rows are read and kept a block at a time; at most kMaxBlocks blocks stay in memory.
 constexpr int kBlockRows = 128;
 constexpr int kMaxBlocks = 64;
+// Longest a background slice keeps the window thread.
+constexpr qint64 kSliceMs = 20;
+// Rows counted with one jump of the cursor.
+constexpr int kJumpRows = 4096;
 } // namespace
 
 RecordsetModel::RecordsetModel(QObject* parent) : QAbstractTableModel(parent) {
+    backgroundTimer_.setSingleShot(true);
+    backgroundTimer_.setInterval(0);
+    connect(&backgroundTimer_, &QTimer::timeout, this, &RecordsetModel::fetchSlice);
     connect(&columns_, &ColumnSet::columnChanged, this, [this](int column) {
         emit headerDataChanged(Qt::Horizontal, column, column);
         if (fetched_ > 0)
@@ -47,6 +56,21 @@ int RecordsetModel::fieldIndex(const QString& field) const {
     return -1;
 }
 
+void RecordsetModel::setFetchInBackground(bool on) {
+    background_ = on;
+    if (on && !atEnd_ && cursor_)
+        backgroundTimer_.start();
+    else
+        backgroundTimer_.stop();
+}
+
+void RecordsetModel::fetchSlice() {
+    // Only counts rows: their values are read when a view shows them.
+    grow(std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), true, kSliceMs);
+    if (background_ && !atEnd_)
+        backgroundTimer_.start();
+}
+
 void RecordsetModel::setBatchSize(int rows) {
     batch_ = std::max(1, rows);
 }
@@ -64,6 +88,7 @@ void RecordsetModel::reload() {
 }
 
 void RecordsetModel::rebind() {
+    backgroundTimer_.stop();
     cursor_.reset();
     fields_.clear();
     updatable_.clear();
@@ -90,6 +115,8 @@ void RecordsetModel::rebind() {
     columns_.bindFields(fields_);
     // The first batch is read at once, so the rows are there before any view asks.
     grow(batch_, 0, false);
+    if (background_ && !atEnd_)
+        backgroundTimer_.start();
 }
 
 RecordsetModel::Row RecordsetModel::readCurrent() const {
@@ -152,9 +179,21 @@ const RecordsetModel::Row* RecordsetModel::row(int r) const {
     return &it->rows[offset];
 }
 
-int RecordsetModel::grow(int count, int keepFrom, bool announce) {
+bool RecordsetModel::jumpTo(int row) {
+    try {
+        cursor_->setAbsolutePosition(row);
+        return true;
+    } catch (const dao::DaoError&) {
+        // No such row: the cursor stays where it was.
+        return false;
+    }
+}
+
+int RecordsetModel::grow(int count, int keepFrom, bool announce, qint64 budgetMs) {
     if (atEnd_ || !cursor_ || count <= 0)
         return 0;
+    QElapsedTimer clock;
+    clock.start();
     const int start = fetched_;
     std::vector<Row> found;
     int n = 0;
@@ -169,11 +208,24 @@ int RecordsetModel::grow(int count, int keepFrom, bool announce) {
             cursor_->setAbsolutePosition(start - 1);
             cursor_->MoveNext();
         }
+        bool canJump = true;
         while (!cursor_->EOF() && n < count) {
+            // Rows before keepFrom are only counted: jump over them where the recordset
+            // has them, rather than stepping row by row.
+            const int row = start + n;
+            const int skip = std::min({kJumpRows, count - n, keepFrom - row});
+            if (canJump && skip > 1) {
+                if (jumpTo(row + skip - 1))
+                    n += skip - 1;
+                else
+                    canJump = false; // near the end: step the rest
+            }
             if (start + n >= keepFrom)
                 found.push_back(readCurrent());
             ++n;
             cursor_->MoveNext();
+            if (budgetMs >= 0 && clock.elapsed() >= budgetMs)
+                break;
         }
         atEnd_ = cursor_->EOF();
     } catch (const std::exception&) {

@@ -10,6 +10,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,11 @@ public:
     void fetchTo(int row);
     // Makes every row known (the recordset moves to its last row once).
     void fetchAll();
+    // When on, the rest of the rows are counted in short slices while the event loop is
+    // idle, so a long list soon scrolls to its end without the window ever waiting. Off
+    // by default; grids turn it on.
+    bool fetchInBackground() const { return background_; }
+    void setFetchInBackground(bool on);
     // Rows made known by one fetchMore.
     int batchSize() const { return batch_; }
     void setBatchSize(int rows);
@@ -84,7 +90,11 @@ private:
     void evict(int keep) const;
     // Makes up to count more rows known, keeping the values of rows from keepFrom on;
     // announce tells attached views (false inside a reset). Returns the rows added.
-    int grow(int count, int keepFrom, bool announce);
+    // A non-negative budget stops it after about that many milliseconds.
+    int grow(int count, int keepFrom, bool announce, qint64 budgetMs = -1);
+    void fetchSlice();
+    // Moves the reading cursor to a row; false (cursor unmoved) when there is none.
+    bool jumpTo(int row);
 
     DataControl* dc_ = nullptr;
     std::unique_ptr<dao::Recordset> cursor_;
@@ -96,6 +106,8 @@ private:
     bool atEnd_ = true;
     int batch_ = 256;
     bool editable_ = false;
+    bool background_ = false;
+    QTimer backgroundTimer_;
     mutable QHash<int, Block> blocks_;
     mutable quint64 useClock_ = 0;
 };

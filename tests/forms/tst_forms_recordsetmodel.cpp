@@ -78,6 +78,36 @@ private slots:
         QCOMPARE(model.value(0, 1).toText(), FormsFixture::name(1));
     }
 
+    void countsTheRestInTheBackground_data() {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("within the first batch") << 3;
+        QTest::newRow("one jump exactly") << 4096 + 10;
+        QTest::newRow("one past a jump") << 4096 + 11;
+        QTest::newRow("several jumps") << 9000;
+    }
+    void countsTheRestInTheBackground() {
+        QFETCH(int, rows);
+        FormsFixture fx(rows);
+        DataControl data;
+        RecordsetModel model;
+        model.setBatchSize(10);
+        model.setDataControl(&data);
+        data.setRecordset(fx.people(true));
+        QCOMPARE(model.fetchedRows(), std::min(rows, 10));
+        model.setFetchInBackground(true);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QTRY_VERIFY(model.allFetched());
+        QCOMPARE(model.fetchedRows(), rows);
+        if (rows > 10) {
+            QVERIFY(inserted.count() >= 1);
+            QCOMPARE(model.value(rows - 1, QStringLiteral("PersonID")).toInt32(), rows);
+            QCOMPARE(model.value(rows / 2, QStringLiteral("Name")).toText(),
+                     FormsFixture::name(rows / 2 + 1));
+        }
+        QCOMPARE(data.currentRow(), rows > 0 ? 0 : -1);
+    }
+
     void readingRowsLeavesTheCurrentRowAlone() {
         FormsFixture fx(300);
         DataControl data;
