@@ -103,7 +103,9 @@ std::shared_ptr<Connection> openDataFile(const OpenRequest& r) {
         raiseDatabaseError(h.db, rc);
     }
     if (!r.readOnly) {
-        exec(h.db, QStringLiteral("PRAGMA journal_mode=WAL"));
+        // Only the first opener can switch a file to the log; while another process has a
+        // file open in the older journal mode, that mode stays.
+        sqlite3_exec(h.db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         exec(h.db, QStringLiteral("PRAGMA synchronous=FULL"));
     }
     exec(h.db, QStringLiteral("PRAGMA foreign_keys=ON"));

@@ -49,7 +49,9 @@ bool FileRecordset::EOF() const {
     return at_ == At::Eof || (at_ == At::Bof && rows_->known() == 0);
 }
 
+// Moving away from a row drops an AddNew or Edit in progress, as DAO does.
 void FileRecordset::moveTo(qint64 pos) {
+    editMode_ = dbEditNone;
     pos_ = pos;
     at_ = At::Row;
     rows_->noteVisit(pos);
@@ -85,6 +87,7 @@ void FileRecordset::MoveNext() {
     if (r.has(next))
         moveTo(next);
     else {
+        editMode_ = dbEditNone;
         at_ = At::Eof;
         pos_ = -1;
     }
@@ -99,6 +102,7 @@ void FileRecordset::MovePrevious() {
     if (prev >= 0)
         moveTo(prev);
     else {
+        editMode_ = dbEditNone;
         at_ = At::Bof;
         pos_ = -1;
     }

@@ -70,6 +70,13 @@ private slots:
         rs->CancelUpdate();
         QCOMPARE(count(QStringLiteral("SELECT count(*) AS N FROM Company")), before);
         QCOMPARE(errorOf([&] { rs->Update(); }), dao::err::UpdateWithoutAddNewOrEdit);
+        // Moving away drops the change too.
+        rs->AddNew();
+        rs->setValue(QStringLiteral("CompanyName"), QStringLiteral("Moved Away"));
+        rs->MoveFirst();
+        QCOMPARE(rs->EditMode(), int(dao::dbEditNone));
+        QVERIFY(rs->value(QStringLiteral("CompanyName")).toText() != QStringLiteral("Moved Away"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) AS N FROM Company")), before);
         QCOMPARE(errorOf([&] { rs->setValue(QStringLiteral("CompanyName"), "x"); }),
                  dao::err::UpdateWithoutAddNewOrEdit);
     }
