@@ -13,6 +13,23 @@
 using forms::DataControl;
 using forms::RecordsetModel;
 
+namespace {
+
+// A model over a data control holding the people of a fixture, read in batches of the
+// given size.
+struct Bound {
+    Bound(int rows, int batch = 256, bool readOnly = true) : fx(rows) {
+        model.setBatchSize(batch);
+        model.setDataControl(&data);
+        data.setRecordset(fx.people(readOnly));
+    }
+    FormsFixture fx;
+    DataControl data;
+    RecordsetModel model;
+};
+
+} // namespace
+
 class TstRecordsetModel : public QObject {
     Q_OBJECT
 
@@ -25,12 +42,9 @@ private slots:
     }
     void passesTheModelTester() {
         QFETCH(int, rows);
-        FormsFixture fx(rows);
-        QVERIFY(fx.ok());
-        DataControl data;
-        RecordsetModel model;
-        model.setDataControl(&data);
-        data.setRecordset(fx.people(true));
+        Bound b(rows);
+        QVERIFY(b.fx.ok());
+        RecordsetModel& model = b.model;
         // Attached after the reset: Qt 6.4's tester fetches more rows from inside its own
         // modelReset handler, before it has noted the reset as finished.
         QAbstractItemModelTester tester(&model,
@@ -39,18 +53,14 @@ private slots:
             model.fetchMore(QModelIndex());
         QCOMPARE(model.rowCount(), rows);
         QCOMPARE(model.columnCount(), 5);
-        data.setRecordset(nullptr);
+        b.data.setRecordset(nullptr);
         QCOMPARE(model.rowCount(), 0);
         QCOMPARE(model.columnCount(), 0);
     }
 
     void readsOnlyTheRowsAskedFor() {
-        FormsFixture fx(2000);
-        DataControl data;
-        RecordsetModel model;
-        model.setBatchSize(100);
-        model.setDataControl(&data);
-        data.setRecordset(fx.people(true));
+        Bound b(2000, 100);
+        RecordsetModel& model = b.model;
         QCOMPARE(model.fetchedRows(), 100);
         QVERIFY(model.canFetchMore(QModelIndex()));
 
@@ -88,12 +98,8 @@ private slots:
     }
     void countsTheRestInTheBackground() {
         QFETCH(int, rows);
-        FormsFixture fx(rows);
-        DataControl data;
-        RecordsetModel model;
-        model.setBatchSize(10);
-        model.setDataControl(&data);
-        data.setRecordset(fx.people(true));
+        Bound b(rows, 10);
+        RecordsetModel& model = b.model;
         QCOMPARE(model.fetchedRows(), std::min(rows, 10));
         model.setFetchInBackground(true);
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
@@ -105,15 +111,13 @@ private slots:
             QCOMPARE(model.value(rows / 2, QStringLiteral("Name")).toText(),
                      FormsFixture::name(rows / 2 + 1));
         }
-        QCOMPARE(data.currentRow(), rows > 0 ? 0 : -1);
+        QCOMPARE(b.data.currentRow(), rows > 0 ? 0 : -1);
     }
 
     void readingRowsLeavesTheCurrentRowAlone() {
-        FormsFixture fx(300);
-        DataControl data;
-        RecordsetModel model;
-        model.setDataControl(&data);
-        data.setRecordset(fx.people(true));
+        Bound b(300);
+        RecordsetModel& model = b.model;
+        DataControl& data = b.data;
         QVERIFY(data.moveToRow(5));
         model.fetchAll();
         (void)model.value(280, 0);
@@ -123,11 +127,8 @@ private slots:
     }
 
     void valuesAndShownText() {
-        FormsFixture fx(12);
-        DataControl data;
-        RecordsetModel model;
-        model.setDataControl(&data);
-        data.setRecordset(fx.people(true));
+        Bound b(12);
+        RecordsetModel& model = b.model;
         model.columns()
             .find(QStringLiteral("Visited"))
             ->setNumberFormat(QStringLiteral("dd/mm/yy"));
@@ -145,16 +146,13 @@ private slots:
     }
 
     void newRecordsetKeepsColumnSettingsByName() {
-        FormsFixture fx(20);
-        DataControl data;
-        RecordsetModel model;
-        model.setDataControl(&data);
-        data.setRecordset(fx.people(true));
+        Bound b(20);
+        RecordsetModel& model = b.model;
         forms::Column* name = model.columns().find(QStringLiteral("Name"));
         name->setCaption(QStringLiteral("Visitor Name"));
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-        data.setRecordset(
-            fx.open(QStringLiteral("SELECT Company, Name FROM People WHERE PersonID < 4;"), true));
+        b.data.setRecordset(b.fx.open(
+            QStringLiteral("SELECT Company, Name FROM People WHERE PersonID < 4;"), true));
         QCOMPARE(reset.count(), 1);
         QCOMPARE(model.rowCount(), 3);
         QCOMPARE(model.columns().find(QStringLiteral("Name")), name);
@@ -165,11 +163,8 @@ private slots:
     }
 
     void editsOnlyWhereAllowed() {
-        FormsFixture fx(5);
-        DataControl data;
-        RecordsetModel model;
-        model.setDataControl(&data);
-        data.setRecordset(fx.people(false));
+        Bound b(5, 256, false);
+        RecordsetModel& model = b.model;
         const QModelIndex company = model.index(2, 2);
         QVERIFY(!(model.flags(company) & Qt::ItemIsEditable));
         model.setEditable(true);
@@ -177,12 +172,12 @@ private slots:
         QVERIFY(model.setData(company, QStringLiteral("Delta"), Qt::EditRole));
         QCOMPARE(model.value(2, 2).toText(), QStringLiteral("Delta"));
         auto check =
-            fx.open(QStringLiteral("SELECT Company FROM People WHERE PersonID = 3;"), true);
+            b.fx.open(QStringLiteral("SELECT Company FROM People WHERE PersonID = 3;"), true);
         QCOMPARE(check->value(QStringLiteral("Company")).toText(), QStringLiteral("Delta"));
         model.columns().at(2)->setLocked(true);
         QVERIFY(!(model.flags(company) & Qt::ItemIsEditable));
 
-        data.setRecordset(fx.people(true));
+        b.data.setRecordset(b.fx.people(true));
         QVERIFY(!(model.flags(model.index(0, 1)) & Qt::ItemIsEditable));
     }
 };
