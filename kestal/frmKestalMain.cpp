@@ -14,6 +14,7 @@
 #include "mdlKvTrueDBGrid7xUtils.h"
 
 #include <QEvent>
+#include <QFont>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -155,6 +156,8 @@ void frmKestalMain::UIBuild() {
         data->setObjectName(QStringLiteral("datVIS(%1)").arg(page));
         auto* grid = new forms::DataGrid(frame);
         grid->setObjectName(QStringLiteral("tdbVIS(%1)").arg(page));
+        // The lists' column widths are set in millimetres for a small list font.
+        grid->setFont(QFont(QStringLiteral("Arial"), 8));
         grid->setDataControl(data);
         inner->addWidget(grid);
         section->addWidget(frame, 1);
@@ -241,12 +244,14 @@ void frmKestalMain::UISetupAllPages() {
 }
 
 bool frmKestalMain::event(QEvent* e) {
-    // Only the first activation reads: activations that follow the window's own boxes
-    // would retry a list that failed to open, box after box.
-    if (e->type() == QEvent::WindowActivate && !activatedOnce_) {
-        activatedOnce_ = true;
-        PageSECTIONShow();
-    }
+    // The first list is read when the window first becomes active, or once it has been
+    // shown where the desktop does not activate new windows (focus-stealing prevention, no
+    // window manager). Later activations read nothing: those that follow the window's own
+    // boxes would retry a list that failed to open, box after box.
+    if (e->type() == QEvent::WindowActivate)
+        firstSectionShow();
+    else if (e->type() == QEvent::Show && !firstShown_)
+        QTimer::singleShot(0, this, &frmKestalMain::firstSectionShow);
     return QMainWindow::event(e);
 }
 
@@ -257,6 +262,13 @@ void frmKestalMain::changeEvent(QEvent* e) {
             PageSECTIONShow();
     }
     QMainWindow::changeEvent(e);
+}
+
+void frmKestalMain::firstSectionShow() {
+    if (firstShown_)
+        return;
+    firstShown_ = true;
+    PageSECTIONShow();
 }
 
 void frmKestalMain::PageSECTIONShow() {

@@ -101,6 +101,7 @@ private:
     QFrame* UIBuildActions();
     void UISetupAllPages();
     void PageSECTIONShow();
+    void firstSectionShow();
 
     // Lists.
     void PageVISSetupCmdAdd(int page);
@@ -147,7 +148,7 @@ private:
     forms::DataControl* popupData_ = nullptr;
     bool tickBusy_ = false;
     bool doubleClickBusy_ = false;
-    bool activatedOnce_ = false;
+    bool firstShown_ = false;
 
     std::unique_ptr<quillon::KvFilters> mKvFilters;
 };

@@ -44,7 +44,7 @@ private slots:
         fx_.reset();
     }
 
-    // Nothing is read before the window first becomes active; then only the Current list.
+    // Nothing is read before the window is shown; then only the Current list.
     void emptyFileReadsCurrentOnly() {
         w_ = std::make_unique<frmKestalMain>();
         for (int page = 0; page < frmKestalMain::PageCount; ++page) {
