@@ -8,36 +8,6 @@
 
 namespace dao::detail {
 
-namespace {
-
-// Raises 3421 when the value cannot be held by a column of the kind.
-void checkFits(ColumnKind kind, const Value& v) {
-    if (v.isNull() || v.isEmpty())
-        return;
-    switch (kind) {
-    case ColumnKind::Boolean:
-    case ColumnKind::Integer:
-    case ColumnKind::Byte:
-    case ColumnKind::Short:
-    case ColumnKind::Double:
-    case ColumnKind::Single:
-    case ColumnKind::Currency:
-        if (!v.isNumeric())
-            raise(3421);
-        break;
-    case ColumnKind::Date:
-    case ColumnKind::Time:
-    case ColumnKind::DateTime:
-        if (!v.isDate())
-            raise(3421);
-        break;
-    default:
-        break;
-    }
-}
-
-} // namespace
-
 bool FileRecordset::columnUpdatable(int column) const {
     if (!Updatable() && !(options_ & dbAppendOnly))
         return false;
@@ -54,7 +24,8 @@ void FileRecordset::setFieldValue(int column, const Value& v) {
         raise(3020);
     if (!columnUpdatable(column))
         raise(3164);
-    checkFits(rows_->columns()[size_t(column)].kind, v);
+    if (!valueFits(rows_->columns()[size_t(column)].kind, v))
+        raise(3421);
     buffer_[size_t(column)] = v;
     dirty_[size_t(column)] = true;
 }

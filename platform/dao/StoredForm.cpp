@@ -82,10 +82,6 @@ kv::Value dynamicValue(sqlite3_stmt* stmt, int column) {
     }
 }
 
-[[noreturn]] void conversionError() {
-    raise(3421);
-}
-
 } // namespace
 
 ColumnKind kindFromDeclaredType(const char* declared) {
@@ -230,7 +226,30 @@ kv::Value readStoredText(const char* text, int length, ColumnKind kind) {
     return kv::Value(QString::fromUtf8(text, length));
 }
 
+bool valueFits(ColumnKind kind, const kv::Value& v) {
+    if (v.isNull() || v.isEmpty())
+        return true;
+    switch (kind) {
+    case ColumnKind::Boolean:
+    case ColumnKind::Integer:
+    case ColumnKind::Byte:
+    case ColumnKind::Short:
+    case ColumnKind::Double:
+    case ColumnKind::Single:
+    case ColumnKind::Currency:
+        return v.isNumeric();
+    case ColumnKind::Date:
+    case ColumnKind::Time:
+    case ColumnKind::DateTime:
+        return v.isDate();
+    default:
+        return true;
+    }
+}
+
 void bindStored(sqlite3_stmt* stmt, int index, const kv::Value& v, ColumnKind kind) {
+    if (!valueFits(kind, v))
+        raise(3421);
     if (v.isNull() || v.isEmpty()) {
         sqlite3_bind_null(stmt, index);
         return;
@@ -241,29 +260,21 @@ void bindStored(sqlite3_stmt* stmt, int index, const kv::Value& v, ColumnKind ki
     };
     switch (kind) {
     case ColumnKind::Boolean:
-        if (!v.isNumeric())
-            conversionError();
         sqlite3_bind_int(stmt, index, v.toBool() ? -1 : 0);
         return;
     case ColumnKind::Integer:
     case ColumnKind::Byte:
     case ColumnKind::Short:
-        if (!v.isNumeric())
-            conversionError();
         sqlite3_bind_int64(stmt, index, v.toInt64());
         return;
     case ColumnKind::Double:
     case ColumnKind::Single:
     case ColumnKind::Currency:
-        if (!v.isNumeric())
-            conversionError();
         sqlite3_bind_double(stmt, index, v.toDouble());
         return;
     case ColumnKind::Date:
     case ColumnKind::Time:
     case ColumnKind::DateTime: {
-        if (!v.isDate())
-            conversionError();
         const QDateTime dt = v.toDateTime();
         if (kind == ColumnKind::Date)
             bindText(dateText(dt.date()));

@@ -36,6 +36,8 @@ int fieldTypeOf(ColumnKind kind);
 kv::Value readStored(sqlite3_stmt* stmt, int column, ColumnKind kind);
 // The same for a column whose stored value is text.
 kv::Value readStoredText(const char* text, int length, ColumnKind kind);
+// Whether a column of the kind can hold the value (Null always fits).
+bool valueFits(ColumnKind kind, const kv::Value& v);
 // Binds a value in the stored form of the kind (Dynamic: by the value's own type).
 // Raises 3421 when the value cannot be held by the kind.
 void bindStored(sqlite3_stmt* stmt, int index, const kv::Value& v,
