@@ -93,9 +93,9 @@ private:
     void readAll(const QString& sql);
     void readChunk(qint64 wantFrom);
     void readRest(qint64 wantFrom);
-    QString chunkSql(int mask, qint64 limit) const;
+    QString chunkSql(int mask, qint64 limit, bool keysOnly) const;
     int nextMask();
-    qint64 stepChunk(Statement& s, int mask, qint64 limit, qint64 wantFrom);
+    qint64 stepChunk(Statement& s, int mask, qint64 limit, qint64 wantFrom, bool keysOnly);
     int segmentAfter(int mask) const;
     Row readRow(sqlite3_stmt* stmt);
     void readRowInto(sqlite3_stmt* stmt, Row& row);
@@ -126,6 +126,7 @@ private:
     static constexpr int kNullsStart = -2;
     static constexpr int kValuesStart = -3;
     static constexpr int kNoSegment = -4;
+    static constexpr int kKeysOnlyStatement = 1 << 20; // added to a mask: its keys-only form
     int segmentStart_ = kNoSegment; // the next chunk starts a segment: kNullsStart/kValuesStart
     std::unordered_map<int, Statement> chunkStatements_;
 

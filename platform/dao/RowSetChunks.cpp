@@ -39,7 +39,7 @@ void RowSet::chooseReading() {
 // The first term's Nulls are a segment of their own (first ascending, last descending) so
 // that every chunk is a range of the first term's index: within the Null segment the
 // condition is "IS NULL and after the anchor", outside it only values are compared.
-QString RowSet::chunkSql(int mask, qint64 limit) const {
+QString RowSet::chunkSql(int mask, qint64 limit, bool keysOnly) const {
     QList<OrderTerm> order;
     QList<AnchorTerm> anchor;
     for (size_t i = 0; i < orderColumns_.size(); ++i) {
@@ -70,7 +70,13 @@ QString RowSet::chunkSql(int mask, qint64 limit) const {
     ka.anchorNull = AnchorTerm::NotNull;
     ka.columnNotNull = true;
     anchor.append(ka);
-    QString sql = QStringLiteral("SELECT * FROM (%1)").arg(shape_.body);
+    // Keys only: the key, then the order columns (what the next anchor needs).
+    QStringList keyColumns{k.expr};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        keyColumns << order[i].expr;
+    QString sql = QStringLiteral("SELECT %1 FROM (%2)")
+                      .arg(keysOnly ? keyColumns.join(QStringLiteral(", ")) : QStringLiteral("*"),
+                           shape_.body);
     if (mask == kNullsStart)
         sql += QStringLiteral(" WHERE %1 IS NULL").arg(order.first().expr);
     else if (mask == kValuesStart)
@@ -100,8 +106,10 @@ int RowSet::nextMask() {
 
 // Binds the anchor, steps the statement to its end (or limit rows), keeps keys, values of
 // the rows from wantFrom on (at most a cache's worth), and the last row as the new anchor.
-qint64 RowSet::stepChunk(Statement& s, int mask, qint64 limit, qint64 wantFrom) {
+qint64 RowSet::stepChunk(Statement& s, int mask, qint64 limit, qint64 wantFrom, bool keysOnly) {
     const int n = int(orderColumns_.size());
+    const int keyAt = keysOnly ? 0 : key_;
+    auto orderAt = [&](int i) { return keysOnly ? i + 1 : orderColumns_[size_t(i)]; };
     if (mask >= 0)
         for (int i = 0; i <= n; ++i)
             if (!(i < n && (mask & (1 << i))))
@@ -111,17 +119,16 @@ qint64 RowSet::stepChunk(Statement& s, int mask, qint64 limit, qint64 wantFrom) 
     while (s.step()) {
         ++read;
         const qint64 pos = known();
-        keys_.push_back(s.int64(key_));
-        if (pos >= wantFrom && pos < cacheEnd)
+        keys_.push_back(s.int64(keyAt));
+        if (!keysOnly && pos >= wantFrom && pos < cacheEnd)
             store(pos, s.get());
         if (read == limit) { // keep where this chunk ended
             for (sqlite3_value* v : anchor_)
                 sqlite3_value_free(v);
             anchor_.clear();
             for (int i = 0; i < n; ++i)
-                anchor_.push_back(
-                    sqlite3_value_dup(sqlite3_column_value(s.get(), orderColumns_[size_t(i)])));
-            anchor_.push_back(sqlite3_value_dup(sqlite3_column_value(s.get(), key_)));
+                anchor_.push_back(sqlite3_value_dup(sqlite3_column_value(s.get(), orderAt(i))));
+            anchor_.push_back(sqlite3_value_dup(sqlite3_column_value(s.get(), keyAt)));
         }
     }
     return read;
@@ -141,12 +148,16 @@ int RowSet::segmentAfter(int mask) const {
 void RowSet::readChunk(qint64 wantFrom) {
     const int mask = nextMask();
     const qint64 limit = mask == kFirstChunk ? kFirstRows : kChunk;
-    auto it = chunkStatements_.find(mask);
+    // A chunk whose rows all lie before the values wanted reads their keys only.
+    const bool keysOnly = known() + limit <= wantFrom;
+    const int id = keysOnly ? mask + kKeysOnlyStatement : mask;
+    auto it = chunkStatements_.find(id);
     if (it == chunkStatements_.end())
-        it = chunkStatements_.emplace(mask, Statement(c_->handle(), chunkSql(mask, limit))).first;
+        it = chunkStatements_.emplace(id, Statement(c_->handle(), chunkSql(mask, limit, keysOnly)))
+                 .first;
     Statement& s = it->second;
     s.reset();
-    const qint64 read = stepChunk(s, mask, limit, wantFrom);
+    const qint64 read = stepChunk(s, mask, limit, wantFrom, keysOnly);
     // The database sorted the rows itself: no index serves the order, and every further
     // chunk would sort them again. The rest is read in one pass instead.
     const bool sorted = sqlite3_stmt_status(s.get(), SQLITE_STMTSTATUS_SORT, 1) > 0;
@@ -162,8 +173,8 @@ void RowSet::readChunk(qint64 wantFrom) {
 
 void RowSet::readRest(qint64 wantFrom) {
     for (int mask = nextMask(); mask != kNoSegment; mask = segmentAfter(mask)) {
-        Statement s(c_->handle(), chunkSql(mask, 0));
-        stepChunk(s, mask, -1, std::max(wantFrom, known()));
+        Statement s(c_->handle(), chunkSql(mask, 0, false));
+        stepChunk(s, mask, -1, std::max(wantFrom, known()), false);
     }
     complete_ = true;
 }
