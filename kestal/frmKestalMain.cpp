@@ -4,10 +4,12 @@
 #include "Column.h"
 #include "DataControl.h"
 #include "DataGrid.h"
+#include "ErrObject.h"
 #include "Format.h"
 #include "KvFilters.h"
 #include "frmMenus.h" // KvFilters.h reads its menu window inline
 #include "mdlKestalMain.h"
+#include "mdlKvBaseErrorUtils.h"
 #include "mdlKvBaseSQLUtils.h"
 #include "mdlKvDataControlUtils.h"
 #include "mdlKvLDAOUtils.h"
@@ -272,7 +274,19 @@ void frmKestalMain::firstSectionShow() {
 }
 
 void frmKestalMain::PageSECTIONShow() {
-    PageVISShow(selectedTabKey(), true);
+    guarded(QStringLiteral("PageSECTIONShow"), [this] { PageVISShow(selectedTabKey(), true); });
+}
+
+// A failure inside a window event is reported under the procedure's name and goes no
+// further: the event loop must never see it.
+void frmKestalMain::guarded(const QString& title, const std::function<void()>& body,
+                            const kv::Value& doing) {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        kv::ERRNotify(kv::ErrObject::fromException(e, AppTitle()), title,
+                      doing.isEmpty() ? kv::Value::null() : doing);
+    }
 }
 
 QString frmKestalMain::selectedTabKey() const {
@@ -284,15 +298,17 @@ int frmKestalMain::selectedPage() const {
 }
 
 void frmKestalMain::PageVISShow(const QString& tabKey, bool reload) {
-    const int page = pageOfKey(tabKey);
-    if (page < 0)
-        return;
-    for (int i = 0; i < PageCount; ++i)
-        fmeVISPages_[i]->setVisible(i == page);
-    currentPage_ = page;
-    PageVISSetupCmdAdd(page);
-    if (reload)
-        PageVISReload(page);
+    guarded(QStringLiteral("PageVISShow"), [&] {
+        const int page = pageOfKey(tabKey);
+        if (page < 0)
+            return;
+        for (int i = 0; i < PageCount; ++i)
+            fmeVISPages_[i]->setVisible(i == page);
+        currentPage_ = page;
+        PageVISSetupCmdAdd(page);
+        if (reload)
+            PageVISReload(page);
+    });
 }
 
 void frmKestalMain::PageVISReload(int page) {

@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -94,6 +95,9 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    static void guarded(const QString& title, const std::function<void()>& body,
+                        const kv::Value& doing = kv::Value());
+
     // Building the window.
     void UIBuild();
     void UIBuildMenus();

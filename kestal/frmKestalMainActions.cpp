@@ -5,12 +5,10 @@
 #include "Clock.h"
 #include "DataControl.h"
 #include "DataGrid.h"
-#include "ErrObject.h"
 #include "KestalReport.h"
 #include "Prompter.h"
 #include "frmKestalMain.h"
 #include "mdlKestalMain.h"
-#include "mdlKvBaseErrorUtils.h"
 #include "mdlKvLDAOUtils.h"
 
 #include <QMenu>
@@ -54,11 +52,6 @@ const std::array<std::vector<PopupItemSpec>, frmKestalMain::PageCount>& popupSpe
 QString keyFieldOf(int page) {
     return page == frmKestalMain::PageFuture ? QStringLiteral("BookingID")
                                              : QStringLiteral("VisitID");
-}
-
-void notify(const std::exception& e, const QString& title, const kv::Value& doing = {}) {
-    kv::ERRNotify(kv::ErrObject::fromException(e, QStringLiteral("Kestal")), title,
-                  doing.isEmpty() ? kv::Value::null() : doing);
 }
 
 } // namespace
@@ -128,17 +121,19 @@ void frmKestalMain::gridRightClicked(int page, int row, int column, bool onRecor
                                      const QPoint& globalPos) {
     popupGrid_ = tdbVIS_[page];
     popupData_ = datVIS_[page];
-    if (onRecordSelector) {
-        popupData_->moveToRow(row);
-        const QByteArray bookmark = popupData_->bookmark();
-        if (bookmark.isEmpty())
-            popupKey_.reset();
-        else
-            popupKey_ = bookmark;
-        mnuVISPopup_[page]->exec(globalPos);
-    } else if (page == PageHistory) {
-        showFilterMenu(row, column);
-    }
+    guarded(QStringLiteral("tdbVIS_MouseDown"), [&] {
+        if (onRecordSelector) {
+            popupData_->moveToRow(row);
+            const QByteArray bookmark = popupData_->bookmark();
+            if (bookmark.isEmpty())
+                popupKey_.reset();
+            else
+                popupKey_ = bookmark;
+            mnuVISPopup_[page]->exec(globalPos);
+        } else if (page == PageHistory) {
+            showFilterMenu(row, column);
+        }
+    });
 }
 
 // A chosen command waits for the timer, so it runs only after its menu has closed.
@@ -160,7 +155,8 @@ void frmKestalMain::tmrPopupMenuTick() {
         popupPage_ = -1;
         popupItem_ = -1;
         popupKey_.reset();
-        runPopupCommand(page, item, bookmark);
+        guarded(QStringLiteral("tmrPopupMenu_Timer"),
+                [&] { runPopupCommand(page, item, bookmark); });
     }
     tickBusy_ = false;
 }
@@ -247,24 +243,24 @@ void frmKestalMain::BookOutVisit(qint32 visitID, bool adminBookOut) {
                        "FROM Visits\r\nWHERE (VisitID = ") +
         QString::number(visitID) + QStringLiteral(");");
     std::unique_ptr<dao::Recordset> rs;
-    try {
-        rs = kv::KvDAOGetRecordsetRW(SystemDB, sql, dao::dbOpenDynaset, true);
-        if (kv::KvDAORecordsetIsValid(rs.get(), true)) {
-            rs->Edit();
-            rs->setValue(QStringLiteral("AdminBookOut"), adminBookOut);
-            rs->setValue(QStringLiteral("BookoutMode"),
-                         adminBookOut ? QStringLiteral("A") : QStringLiteral("N"));
-            rs->setValue(QStringLiteral("Archive"), true);
-            rs->setValue(QStringLiteral("DateOut"), kv::Clock::today());
-            rs->setValue(QStringLiteral("TimeOut"),
-                         QDateTime(QDate(1899, 12, 30), kv::Clock::time()));
-            rs->Update();
-            PageVISMarkAllDirty(true);
-        }
-    } catch (const std::exception& e) {
-        notify(e, QStringLiteral("BookOutVisit"),
-               QStringLiteral("VisitID=") + QString::number(visitID));
-    }
+    guarded(
+        QStringLiteral("BookOutVisit"),
+        [&] {
+            rs = kv::KvDAOGetRecordsetRW(SystemDB, sql, dao::dbOpenDynaset, true);
+            if (kv::KvDAORecordsetIsValid(rs.get(), true)) {
+                rs->Edit();
+                rs->setValue(QStringLiteral("AdminBookOut"), adminBookOut);
+                rs->setValue(QStringLiteral("BookoutMode"),
+                             adminBookOut ? QStringLiteral("A") : QStringLiteral("N"));
+                rs->setValue(QStringLiteral("Archive"), true);
+                rs->setValue(QStringLiteral("DateOut"), kv::Clock::today());
+                rs->setValue(QStringLiteral("TimeOut"),
+                             QDateTime(QDate(1899, 12, 30), kv::Clock::time()));
+                rs->Update();
+                PageVISMarkAllDirty(true);
+            }
+        },
+        QStringLiteral("VisitID=") + QString::number(visitID));
     kv::KvDAOCloseObject(rs);
     pageDirty_[PageCurrent] = true;
     pageDirty_[PageHistory] = true;
@@ -287,21 +283,23 @@ kv::Value frmKestalMain::OpenBookingForm(const kv::Value&) {
 void frmKestalMain::PrintVisitBadge(qint32) {}
 
 void frmKestalMain::cmdAddClicked() {
-    kv::Value saved;
-    switch (selectedPage()) {
-    case PageCurrent:
-        saved = OpenVisitForm(kv::Value::null());
-        if (!saved.isNull())
-            PageVISSelectRecord(PageCurrent, saved.toInt32(), QStringLiteral("VisitID"));
-        break;
-    case PageFuture:
-        saved = OpenBookingForm(kv::Value::null());
-        if (!saved.isNull())
-            PageVISSelectRecord(PageFuture, saved.toInt32(), QStringLiteral("BookingID"));
-        break;
-    default:
-        break;
-    }
+    guarded(QStringLiteral("cmdAction_Click"), [this] {
+        kv::Value saved;
+        switch (selectedPage()) {
+        case PageCurrent:
+            saved = OpenVisitForm(kv::Value::null());
+            if (!saved.isNull())
+                PageVISSelectRecord(PageCurrent, saved.toInt32(), QStringLiteral("VisitID"));
+            break;
+        case PageFuture:
+            saved = OpenBookingForm(kv::Value::null());
+            if (!saved.isNull())
+                PageVISSelectRecord(PageFuture, saved.toInt32(), QStringLiteral("BookingID"));
+            break;
+        default:
+            break;
+        }
+    });
 }
 
 // A second double-click while the first one's window is open is ignored.
@@ -309,24 +307,24 @@ void frmKestalMain::gridDoubleClicked(int page, int row) {
     if (doubleClickBusy_)
         return;
     doubleClickBusy_ = true;
-    const QString field = keyFieldOf(page);
-    const kv::Value key = tdbVIS_[page]->value(row, field);
-    if (!key.isNull()) {
+    guarded(QStringLiteral("tdbVIS_DblClick"), [&] {
+        const QString field = keyFieldOf(page);
+        const kv::Value key = tdbVIS_[page]->value(row, field);
+        if (key.isBlank())
+            return;
         const kv::Value saved = page == PageFuture ? OpenBookingForm(key) : OpenVisitForm(key);
         if (!saved.isNull())
             PageVISSelectRecord(page, saved.toInt32(), field);
-    }
+    });
     doubleClickBusy_ = false;
 }
 
 void frmKestalMain::PrintList(int page) {
-    try {
+    guarded(QStringLiteral("PrintList"), [&] {
         PageVISReload(page);
         const KestalReport report(*tdbVIS_[page], ReportHeader(page, kv::Clock::today()));
         report.preview(this);
-    } catch (const std::exception& e) {
-        notify(e, QStringLiteral("PrintList"));
-    }
+    });
 }
 
 } // namespace kestal

@@ -14,19 +14,29 @@ namespace kestal {
 
 void frmKestalMain::connectFilters() {
     quillon::KvFilters* f = mKvFilters.get();
-    connect(f, &quillon::KvFilters::FilterBySelection, this,
-            [this](const kv::Value& clause) { applyFilter(clause); });
+    connect(f, &quillon::KvFilters::FilterBySelection, this, [this](const kv::Value& clause) {
+        guarded(QStringLiteral("mKvFilters_FilterBySelection"), [&] { applyFilter(clause); });
+    });
     connect(f, &quillon::KvFilters::FilterExcludingSelection, this,
-            [this](const kv::Value& clause) { applyFilter(clause); });
-    connect(f, &quillon::KvFilters::FilterFor, this,
-            [this](const kv::Value& clause) { applyFilter(clause); });
-    connect(f, &quillon::KvFilters::Find, this,
-            [this](const kv::Value& clause) { applyFind(clause); });
-    connect(f, &quillon::KvFilters::RemoveFilterSort, this, [this] { removeFilterSort(); });
-    connect(f, &quillon::KvFilters::SortAscending, this,
-            [this](const kv::Value& clause) { applySort(clause); });
-    connect(f, &quillon::KvFilters::SortDescending, this,
-            [this](const kv::Value& clause) { applySort(clause); });
+            [this](const kv::Value& clause) {
+                guarded(QStringLiteral("mKvFilters_FilterExcludingSelection"),
+                        [&] { applyFilter(clause); });
+            });
+    connect(f, &quillon::KvFilters::FilterFor, this, [this](const kv::Value& clause) {
+        guarded(QStringLiteral("mKvFilters_FilterFor"), [&] { applyFilter(clause); });
+    });
+    connect(f, &quillon::KvFilters::Find, this, [this](const kv::Value& clause) {
+        guarded(QStringLiteral("mKvFilters_Find"), [&] { applyFind(clause); });
+    });
+    connect(f, &quillon::KvFilters::RemoveFilterSort, this, [this] {
+        guarded(QStringLiteral("mKvFilters_RemoveFilterSort"), [this] { removeFilterSort(); });
+    });
+    connect(f, &quillon::KvFilters::SortAscending, this, [this](const kv::Value& clause) {
+        guarded(QStringLiteral("mKvFilters_SortAscending"), [&] { applySort(clause); });
+    });
+    connect(f, &quillon::KvFilters::SortDescending, this, [this](const kv::Value& clause) {
+        guarded(QStringLiteral("mKvFilters_SortDescending"), [&] { applySort(clause); });
+    });
 }
 
 // The field under the pointer and the cell's text as shown; an empty cell is Null.
