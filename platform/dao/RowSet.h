@@ -121,7 +121,7 @@ private:
     std::vector<int> orderColumns_;
     std::vector<sqlite3_value*> anchor_;
     static constexpr qint64 kFirstRows = 64; // rows the first chunk reads
-    static constexpr qint64 kChunk = 512;    // rows every further chunk reads
+    static constexpr qint64 kChunk = 2048;   // rows every further chunk reads (one cache window)
     static constexpr int kFirstChunk = -1;
     static constexpr int kNullsStart = -2;
     static constexpr int kValuesStart = -3;
