@@ -23,6 +23,7 @@ sqlite3* Connection::handle() const {
 void Connection::close() {
     if (!db_)
         return;
+    kept_.clear();
     if (inTransaction_)
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     inTransaction_ = false;
@@ -30,6 +31,27 @@ void Connection::close() {
     sqlite3_close_v2(db_);
     db_ = nullptr;
     ++stamp_;
+}
+
+Statement Connection::prepare(const QString& sql) {
+    for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+        if (it->sql() == sql) {
+            Statement s = std::move(*it);
+            kept_.erase(it);
+            return s;
+        }
+    }
+    return Statement(handle(), sql);
+}
+
+void Connection::recycle(Statement&& s) {
+    constexpr size_t kKept = 32;
+    if (!db_ || !s.isValid())
+        return;
+    s.reset();
+    if (kept_.size() >= kKept)
+        kept_.erase(kept_.begin());
+    kept_.push_back(std::move(s));
 }
 
 void Connection::begin() {

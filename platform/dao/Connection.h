@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 
@@ -31,6 +32,12 @@ public:
     quint64 stamp() const { return stamp_; }
     void touch() { ++stamp_; }
 
+    // Prepared statements are kept for reuse: the lists read the same statements again and
+    // again. prepare() takes a kept one of the same text, or prepares it; recycle() keeps
+    // one that is done with (reset, bindings cleared).
+    Statement prepare(const QString& sql);
+    void recycle(Statement&& s);
+
     bool inTransaction() const { return inTransaction_; }
     void begin();
     void commit();
@@ -52,6 +59,7 @@ private:
     quint64 stamp_ = 0;
     bool inTransaction_ = false;
     int savepoints_ = 0;
+    std::vector<Statement> kept_; // oldest first
 };
 
 } // namespace dao::detail

@@ -31,6 +31,9 @@ RowSet::RowSet(std::shared_ptr<Connection> c, QueryShape shape, bool appendOnly)
 RowSet::~RowSet() {
     for (sqlite3_value* v : anchor_)
         sqlite3_value_free(v);
+    for (auto& [id, s] : chunkStatements_)
+        c_->recycle(std::move(s));
+    c_->recycle(std::move(fetch_));
 }
 
 // Columns, their base tables, and the key: the first column that is the integer primary
@@ -38,7 +41,7 @@ RowSet::~RowSet() {
 void RowSet::describe() {
     sqlite3* db = c_->handle();
     auto examine = [&](const QString& sql) {
-        Statement s(db, sql);
+        Statement s = c_->prepare(sql);
         sqlite3_stmt* st = s.get();
         columns_.clear();
         key_ = -1;
@@ -70,6 +73,7 @@ void RowSet::describe() {
             }
             columns_.push_back(col);
         }
+        c_->recycle(std::move(s));
     };
     examine(shape_.body);
     if (key_ >= 0 || shape_.head.isEmpty())
@@ -122,7 +126,7 @@ Row RowSet::readRow(sqlite3_stmt* stmt) {
 }
 
 void RowSet::readAll(const QString& sql) {
-    Statement s(c_->handle(), sql);
+    Statement s = c_->prepare(sql);
     const qint64 cacheRows = kPageRows * kMaxPages / 2;
     while (s.step()) {
         const qint64 pos = known();
@@ -134,6 +138,7 @@ void RowSet::readAll(const QString& sql) {
             rows_.push_back(readRow(s.get()));
         }
     }
+    c_->recycle(std::move(s));
     complete_ = true;
 }
 
@@ -226,8 +231,8 @@ void RowSet::fetchPage(qint64 index, Page& p) {
         QStringList marks;
         for (int i = 1; i <= kPageRows; ++i)
             marks << QStringLiteral("?%1").arg(i);
-        fetch_ = Statement(c_->handle(), QStringLiteral("SELECT * FROM (%1) WHERE %2 IN (%3)")
-                                             .arg(shape_.body, keyRef(), marks.join(',')));
+        fetch_ = c_->prepare(QStringLiteral("SELECT * FROM (%1) WHERE %2 IN (%3)")
+                                 .arg(shape_.body, keyRef(), marks.join(',')));
     }
     const qint64 first = index * kPageRows;
     const qint64 last = std::min(first + kPageRows, known());

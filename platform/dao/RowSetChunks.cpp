@@ -153,8 +153,7 @@ void RowSet::readChunk(qint64 wantFrom) {
     const int id = keysOnly ? mask + kKeysOnlyStatement : mask;
     auto it = chunkStatements_.find(id);
     if (it == chunkStatements_.end())
-        it = chunkStatements_.emplace(id, Statement(c_->handle(), chunkSql(mask, limit, keysOnly)))
-                 .first;
+        it = chunkStatements_.emplace(id, c_->prepare(chunkSql(mask, limit, keysOnly))).first;
     Statement& s = it->second;
     s.reset();
     const qint64 read = stepChunk(s, mask, limit, wantFrom, keysOnly);
