@@ -43,8 +43,12 @@ protected:
     }
 
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
-        if (action == MoveEnd && (modifiers & Qt::ControlModifier))
+        if (action == MoveEnd && (modifiers & Qt::ControlModifier)) {
             grid_->model()->fetchAll();
+            // The scroll range must cover the rows just made known before the view
+            // scrolls to the last of them, or it stops where the old range ended.
+            updateGeometries();
+        }
         return QTableView::moveCursor(action, modifiers);
     }
 

@@ -7,6 +7,7 @@
 #include "MainWinFixture.h"
 #include "RecordsetModel.h"
 #include "frmKestalMain.h"
+#include "mdlKestalMain.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -178,6 +179,26 @@ private slots:
         showWindow();
         selectTab(page);
         QCOMPARE(columnTexts(w_->tdbVIS(page), QStringLiteral("VisitorName")), visitors);
+    }
+
+    // Ctrl+End on a History longer than the rows read so far shows its very last row.
+    void ctrlEndShowsTheLastHistoryRow() {
+        fx_->addVisit(QStringLiteral("Ann"), QStringLiteral("Acme"), QDate(2026, 1, 1), QTime(8, 0),
+                      QStringLiteral("N"));
+        for (int doubling = 0; doubling < 12; ++doubling)
+            kestal::SystemDB.Database->Execute(QStringLiteral(
+                "INSERT INTO Visits (VisitorID, HostID, VTID, DateIn, TimeIn, DateOut, TimeOut, "
+                "Archive, AdminBookOut, BookoutMode) SELECT VisitorID, HostID, VTID, DateIn, "
+                "TimeIn, DateOut, TimeOut, Archive, AdminBookOut, BookoutMode FROM Visits"));
+        showWindow();
+        selectTab(2);
+        QTableView* view = w_->tdbVIS(2)->view();
+        QVERIFY(w_->tdbVIS(2)->model()->rowCount() < 4096);
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(w_->tdbVIS(2)->model()->rowCount(), 4096);
+        QCOMPARE(w_->datVIS(2)->currentRow(), 4095);
+        QTRY_COMPARE(view->rowAt(view->viewport()->height() - 2), 4095);
     }
 
     void addButton_data() {

@@ -1,0 +1,170 @@
+// The main window's History tab over a data file of 1,000,000 visits. Prints:
+//   - the time from selecting the tab to its first rows on screen,
+//   - the time until the grid knows every row while the window idles,
+//   - the time to reach the last row with Ctrl+End, and by dragging the scroll bar to the
+//     bottom until the last row shows,
+// each with the longest time the window's event loop was held up (what the user feels as
+// a freeze), and the memory the process holds afterwards.
+//
+//   bench_mainwin_history [folder]
+//
+// The folder holds KestalDAT.MDB. Without one, the file is made in a temporary folder by
+// dao_history_bench from the same build folder (which also prints its own figures).
+
+#include "DataControl.h"
+#include "DataGrid.h"
+#include "InstallFolder.h"
+#include "RecordsetModel.h"
+#include "frmKestalMain.h"
+#include "mdlKestalMain.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+using kestal::frmKestalMain;
+
+namespace {
+
+constexpr int kLimitMs = 120000;
+
+long residentMb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong() / 1024;
+    return 0;
+}
+
+struct Figure {
+    double ms = 0;
+    qint64 longestStallMs = 0;
+    bool reached = false;
+};
+
+// Runs the event loop until done() holds, measuring the longest gap between two turns of
+// a 5 ms timer; `act` runs first, inside the measurement.
+Figure measure(const std::function<void()>& act, const std::function<bool()>& done) {
+    Figure f;
+    QElapsedTimer total;
+    QElapsedTimer gap;
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout,
+                     [&] { f.longestStallMs = std::max(f.longestStallMs, gap.restart()); });
+    total.start();
+    gap.start();
+    tick.start();
+    act();
+    while (!(f.reached = done()) && total.elapsed() < kLimitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    f.longestStallMs = std::max(f.longestStallMs, gap.elapsed());
+    f.ms = total.nsecsElapsed() / 1e6;
+    return f;
+}
+
+void print(const char* what, const Figure& f) {
+    std::printf("%-44s %9.0f ms   longest stall %6lld ms%s\n", what, f.ms,
+                static_cast<long long>(f.longestStallMs), f.reached ? "" : "   (NOT REACHED)");
+    std::fflush(stdout);
+}
+
+// A shown window on its History tab, its first list read.
+std::unique_ptr<frmKestalMain> openWindow() {
+    auto w = std::make_unique<frmKestalMain>();
+    w->resize(1000, 700);
+    w->show();
+    measure([] {}, [&] { return w->datVIS(0)->hasRecordset(); });
+    return w;
+}
+
+bool lastRowShown(frmKestalMain& w) {
+    forms::RecordsetModel* model = w.tdbVIS(2)->model();
+    QTableView* view = w.tdbVIS(2)->view();
+    if (qEnvironmentVariableIsSet("BENCH_DEBUG"))
+        std::printf("rows %d all %d current %d bottom %d mid %d h %d\n", model->rowCount(),
+                    model->allFetched(), view->currentIndex().row(),
+                    view->rowAt(view->viewport()->height() - 2),
+                    view->rowAt(view->viewport()->height() / 2), view->viewport()->height());
+    if (!model->allFetched() || model->rowCount() == 0)
+        return false;
+    return view->rowAt(view->viewport()->height() - 2) == model->rowCount() - 1 ||
+           view->rowAt(view->viewport()->height() / 2) == model->rowCount() - 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    QTemporaryDir made;
+    QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : made.path();
+    if (!QFileInfo::exists(folder + QStringLiteral("/KestalDAT.MDB"))) {
+        const QString generator =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/dao_history_bench");
+        std::printf("making the data file with %s ...\n", qPrintable(generator));
+        std::fflush(stdout);
+        if (QProcess::execute(generator, {folder + QStringLiteral("/KestalDAT.MDB")}) != 0) {
+            std::fprintf(stderr, "could not make the data file\n");
+            return 1;
+        }
+    }
+    kv::setInstallFolder(folder);
+    if (!kestal::OpenSystemDatabase()) {
+        std::fprintf(stderr, "the data file in %s did not open\n", qPrintable(folder));
+        return 1;
+    }
+    std::printf("History tab of the main window, %s\n", qPrintable(folder));
+
+    {
+        auto w = openWindow();
+        forms::RecordsetModel* model = w->tdbVIS(2)->model();
+        print("select History: first rows shown", measure([&] { w->tabVIS()->setCurrentIndex(2); },
+                                                          [&] { return model->rowCount() > 0; }));
+        const Figure all = measure([] {}, [&] { return model->allFetched(); });
+        print("every row known while idle", all);
+        std::printf("%-44s %9d\n", "rows", model->rowCount());
+    }
+    {
+        auto w = openWindow();
+        QTableView* view = w->tdbVIS(2)->view();
+        print("select History, Ctrl+End at once: last row",
+              measure(
+                  [&] {
+                      w->tabVIS()->setCurrentIndex(2);
+                      view->setFocus();
+                      QKeyEvent key(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+                      QApplication::sendEvent(view, &key);
+                  },
+                  [&] { return lastRowShown(*w); }));
+    }
+    {
+        auto w = openWindow();
+        QScrollBar* bar = w->tdbVIS(2)->view()->verticalScrollBar();
+        print("select History, scroll bar to the bottom",
+              measure([&] { w->tabVIS()->setCurrentIndex(2); },
+                      [&] {
+                          bar->setValue(bar->maximum());
+                          return lastRowShown(*w);
+                      }));
+    }
+    std::printf("%-44s %9ld MB\n", "resident memory at the end", residentMb());
+    kv::KvDAOCloseConnection(kestal::SystemDB);
+    return 0;
+}
