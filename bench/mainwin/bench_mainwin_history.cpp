@@ -95,11 +95,6 @@ std::unique_ptr<frmKestalMain> openWindow() {
 bool lastRowShown(frmKestalMain& w) {
     forms::RecordsetModel* model = w.tdbVIS(2)->model();
     QTableView* view = w.tdbVIS(2)->view();
-    if (qEnvironmentVariableIsSet("BENCH_DEBUG"))
-        std::printf("rows %d all %d current %d bottom %d mid %d h %d\n", model->rowCount(),
-                    model->allFetched(), view->currentIndex().row(),
-                    view->rowAt(view->viewport()->height() - 2),
-                    view->rowAt(view->viewport()->height() / 2), view->viewport()->height());
     if (!model->allFetched() || model->rowCount() == 0)
         return false;
     return view->rowAt(view->viewport()->height() - 2) == model->rowCount() - 1 ||
