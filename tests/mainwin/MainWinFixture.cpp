@@ -92,8 +92,8 @@ qint32 MainWinFixture::anyVisitType() const {
     return rs->EOF() ? 0 : rs->value(QStringLiteral("VTID")).toInt32();
 }
 
-qint32 MainWinFixture::addVisit(const QString& visitor, const QString& company, const QDate& dateIn,
-                                const QTime& timeIn, const QString& bookoutMode) {
+std::unique_ptr<dao::Recordset> MainWinFixture::newRow(const QString& table, const QString& visitor,
+                                                       const QString& company) {
     const qint32 companyID = lookup(QStringLiteral("vwCompanies"), QStringLiteral("CompanyID"),
                                     QStringLiteral("CompanyName"), company);
     const qint32 visitorID =
@@ -101,12 +101,18 @@ qint32 MainWinFixture::addVisit(const QString& visitor, const QString& company, 
                QStringLiteral("VisitorName"), visitor, companyID);
     const qint32 hostID = lookup(QStringLiteral("vwHosts"), QStringLiteral("HostID"),
                                  QStringLiteral("HostName"), QStringLiteral("Hana Host"));
-    const auto rs = db().OpenRecordset(QStringLiteral("SELECT * FROM Visits WHERE VisitID=0"),
-                                       dao::dbOpenDynaset);
+    auto rs = db().OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(table),
+                                 dao::dbOpenDynaset);
     rs->AddNew();
     rs->setValue(QStringLiteral("VisitorID"), visitorID);
     rs->setValue(QStringLiteral("HostID"), hostID);
     rs->setValue(QStringLiteral("VTID"), anyVisitType());
+    return rs;
+}
+
+qint32 MainWinFixture::addVisit(const QString& visitor, const QString& company, const QDate& dateIn,
+                                const QTime& timeIn, const QString& bookoutMode) {
+    const auto rs = newRow(QStringLiteral("Visits"), visitor, company);
     rs->setValue(QStringLiteral("VehicleReg"), QStringLiteral("AB12 CDE"));
     rs->setValue(QStringLiteral("DateIn"), dateIn);
     rs->setValue(QStringLiteral("TimeIn"), QDateTime(kDayZero, timeIn));
@@ -126,19 +132,7 @@ qint32 MainWinFixture::addVisit(const QString& visitor, const QString& company, 
 
 qint32 MainWinFixture::addBooking(const QString& visitor, const QString& company, const QDate& date,
                                   const QTime& time) {
-    const qint32 companyID = lookup(QStringLiteral("vwCompanies"), QStringLiteral("CompanyID"),
-                                    QStringLiteral("CompanyName"), company);
-    const qint32 visitorID =
-        lookup(QStringLiteral("vwVisitorsByCompany"), QStringLiteral("VisitorID"),
-               QStringLiteral("VisitorName"), visitor, companyID);
-    const qint32 hostID = lookup(QStringLiteral("vwHosts"), QStringLiteral("HostID"),
-                                 QStringLiteral("HostName"), QStringLiteral("Hana Host"));
-    const auto rs = db().OpenRecordset(QStringLiteral("SELECT * FROM Bookings WHERE BookingID=0"),
-                                       dao::dbOpenDynaset);
-    rs->AddNew();
-    rs->setValue(QStringLiteral("VisitorID"), visitorID);
-    rs->setValue(QStringLiteral("HostID"), hostID);
-    rs->setValue(QStringLiteral("VTID"), anyVisitType());
+    const auto rs = newRow(QStringLiteral("Bookings"), visitor, company);
     rs->setValue(QStringLiteral("BookedDate"), date);
     rs->setValue(QStringLiteral("BookedTime"), QDateTime(kDayZero, time));
     const qint32 id = rs->value(QStringLiteral("BookingID")).toInt32();

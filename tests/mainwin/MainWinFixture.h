@@ -13,6 +13,9 @@
 #include <functional>
 #include <memory>
 
+namespace dao {
+class Recordset;
+}
 namespace forms {
 class DataGrid;
 }
@@ -42,6 +45,10 @@ private:
     qint32 lookup(const QString& view, const QString& keyField, const QString& nameField,
                   const QString& name, qint32 companyID = 0);
     qint32 anyVisitType() const;
+    // A new row of Visits or Bookings for the visitor of the company, with a host and a
+    // visit type, not yet updated.
+    std::unique_ptr<dao::Recordset> newRow(const QString& table, const QString& visitor,
+                                           const QString& company);
 
     QTemporaryDir dir_;
     std::shared_ptr<kv::ScriptedPrompter> prompter_;
