@@ -36,24 +36,24 @@ const QString kTimeFormat = QStringLiteral("hh:nn");
 
 enum class ColumnKind { Key, Text, Date, Time };
 
-struct ColumnSpec {
+struct ColumnLayout {
     const char* field;
     const char* caption;
     double widthMM;
     ColumnKind kind;
 };
 
-struct PageSpec {
+struct PageLayout {
     const char* tabCaption;
     const char* tabKey;
     const char* keyField;
     const char* statement;
-    std::vector<ColumnSpec> columns;
+    std::vector<ColumnLayout> columns;
 };
 
 // The three lists: tab, key field, statement and columns in display order.
-const std::array<PageSpec, frmKestalMain::PageCount>& pageSpecs() {
-    static const std::array<PageSpec, frmKestalMain::PageCount> specs = {{
+const std::array<PageLayout, frmKestalMain::PageCount>& pageLayouts() {
+    static const std::array<PageLayout, frmKestalMain::PageCount> layouts = {{
         {"Current",
          "VisitCurrent-0",
          "VisitID",
@@ -97,7 +97,7 @@ const std::array<PageSpec, frmKestalMain::PageCount>& pageSpecs() {
           {"TimeOut", "Time Out", 13, ColumnKind::Time},
           {"BookoutMode", "BM", 6, ColumnKind::Text}}},
     }};
-    return specs;
+    return layouts;
 }
 
 // The page of a tab key: the number after its hyphen; -1 when there is none.
@@ -144,9 +144,9 @@ void frmKestalMain::UIBuild() {
     section->addWidget(tabVIS_);
 
     for (int page = 0; page < PageCount; ++page) {
-        const PageSpec& spec = pageSpecs()[page];
-        const int tab = tabVIS_->addTab(QString::fromUtf8(spec.tabCaption));
-        tabVIS_->setTabData(tab, QString::fromUtf8(spec.tabKey));
+        const PageLayout& layout = pageLayouts()[page];
+        const int tab = tabVIS_->addTab(QString::fromUtf8(layout.tabCaption));
+        tabVIS_->setTabData(tab, QString::fromUtf8(layout.tabKey));
 
         auto* frame = new QFrame(fmeSection_);
         frame->setObjectName(QStringLiteral("fmeVISPages(%1)").arg(page));
@@ -332,7 +332,7 @@ void frmKestalMain::PageVISSelectRecord(int page, qint32 id, const QString& keyF
 // not be opened stays dirty and is tried again when its page is next shown.
 void frmKestalMain::PageVISLoad(int page) {
     std::shared_ptr<dao::Recordset> rs = kv::KvDAOGetRecordsetRO(
-        SystemDB, QString::fromUtf8(pageSpecs()[page].statement), dao::dbOpenDynaset, true);
+        SystemDB, QString::fromUtf8(pageLayouts()[page].statement), dao::dbOpenDynaset, true);
     datVIS_[page]->setRecordset(rs);
     if (!kv::KvDAORecordsetIsValid(rs.get()))
         return;
@@ -343,25 +343,25 @@ void frmKestalMain::PageVISLoad(int page) {
 void frmKestalMain::PageVISSetupColumns(int page) {
     forms::DataGrid& grid = *tdbVIS_[page];
     kv::KvGridSetupList(grid);
-    for (const ColumnSpec& spec : pageSpecs()[page].columns) {
-        forms::Column* column = grid.column(QString::fromUtf8(spec.field));
+    for (const ColumnLayout& layout : pageLayouts()[page].columns) {
+        forms::Column* column = grid.column(QString::fromUtf8(layout.field));
         if (!column)
             continue;
-        switch (spec.kind) {
+        switch (layout.kind) {
         case ColumnKind::Key:
             kv::KvGridHideColumn(*column);
             continue;
         case ColumnKind::Date:
-            kv::KvGridDateColumn(*column, spec.widthMM, kDateFormat);
+            kv::KvGridDateColumn(*column, layout.widthMM, kDateFormat);
             break;
         case ColumnKind::Time:
-            kv::KvGridTimeColumn(*column, spec.widthMM, kTimeFormat);
+            kv::KvGridTimeColumn(*column, layout.widthMM, kTimeFormat);
             break;
         case ColumnKind::Text:
-            column->setWidthMM(spec.widthMM);
+            column->setWidthMM(layout.widthMM);
             break;
         }
-        column->setCaption(QString::fromUtf8(spec.caption));
+        column->setCaption(QString::fromUtf8(layout.caption));
     }
     if (page == PageHistory) {
         grid.setCaption(QStringLiteral(" "));
