@@ -4,6 +4,7 @@
 #include "DataGrid.h"
 #include "InstallFolder.h"
 #include "RecordsetModel.h"
+#include "frmKestalMain.h"
 #include "mdlKestalMain.h"
 
 #include <QApplication>
@@ -217,6 +218,15 @@ QStringList columnTexts(forms::DataGrid* grid, const QString& field) {
     for (int row = 0; row < grid->model()->rowCount(); ++row)
         out << grid->cellText(row, column);
     return out;
+}
+
+std::unique_ptr<kestal::frmKestalMain> showMainWindow() {
+    auto w = std::make_unique<kestal::frmKestalMain>();
+    w->show();
+    if (!QTest::qWaitForWindowActive(w.get())) {
+        return nullptr;
+    }
+    return w;
 }
 
 QString pdfText(const QString& file) {

@@ -19,6 +19,9 @@ class Recordset;
 namespace forms {
 class DataGrid;
 }
+namespace kestal {
+class frmKestalMain;
+}
 
 class MainWinFixture {
 public:
@@ -65,6 +68,10 @@ struct PopupSeen {
 // Runs `open` and, if a popup menu opens meanwhile, chooses its entry `choose` with the
 // keyboard (or dismisses the menu when `choose` is empty or not offered).
 PopupSeen withPopup(const std::function<void()>& open, const QString& choose = QString());
+
+// A new main window, shown and active (its first list has been read); null when it never
+// became active.
+std::unique_ptr<kestal::frmKestalMain> showMainWindow();
 
 void rightClickRecordSelector(forms::DataGrid* grid, int row);
 void rightClickCell(forms::DataGrid* grid, int row, const QString& field);

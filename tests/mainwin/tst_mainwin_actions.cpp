@@ -25,9 +25,8 @@ class TstMainWinActions : public QObject {
     std::unique_ptr<frmKestalMain> w_;
 
     void showWindow() {
-        w_ = std::make_unique<frmKestalMain>();
-        w_->show();
-        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+        w_ = showMainWindow();
+        QVERIFY(w_);
     }
     void selectTab(int page) { w_->tabVIS()->setCurrentIndex(page); }
     // Chooses an entry of the popup menu of a row and lets the chosen command run; nothing

@@ -26,9 +26,8 @@ class TstMainWinPages : public QObject {
     std::unique_ptr<frmKestalMain> w_;
 
     void showWindow() {
-        w_ = std::make_unique<frmKestalMain>();
-        w_->show();
-        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+        w_ = showMainWindow();
+        QVERIFY(w_);
     }
     void selectTab(int page) { w_->tabVIS()->setCurrentIndex(page); }
 

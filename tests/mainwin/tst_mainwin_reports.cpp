@@ -34,9 +34,8 @@ class TstMainWinReports : public QObject {
     QString pdf_;
 
     void showWindow() {
-        w_ = std::make_unique<frmKestalMain>();
-        w_->show();
-        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+        w_ = showMainWindow();
+        QVERIFY(w_);
     }
     QString printed() const { return pdfText(pdf_); }
     // Lines of the report text with runs of spaces made single.
