@@ -1,6 +1,7 @@
 // Start-up: error reporting prepared, the data file opened into the one connection, the
 // print adjustment loaded and the main window shown; or the messages, in their order,
 // and no window when the file is missing or refused.
+#include "KestalMain.h"
 #include "RegistryUtils.h"
 #include "StartupFixture.h"
 #include "mdlKvBaseErrorUtils.h"

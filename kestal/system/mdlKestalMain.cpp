@@ -4,12 +4,10 @@
 #include "KestalDataFile.h"
 #include "Prompter.h"
 #include "RegistryUtils.h"
-#include "frmKestalMain.h"
+#include "VisitRecords.h"
 #include "mdlKvBaseErrorUtils.h"
 
-#include <QApplication>
 #include <QFileInfo>
-#include <QMainWindow>
 #include <limits>
 
 namespace kestal {
@@ -21,10 +19,6 @@ namespace {
 
 const QString SettingsApp = QStringLiteral("Kestal");
 const QString PrinterSection = QStringLiteral("Printer");
-
-QMainWindow* createMainWindow() {
-    return new frmKestalMain;
-}
 
 // A stored offset as a 16-bit whole number; text that is not a number, or a number that
 // does not fit, reads as no offset at all.
@@ -57,22 +51,6 @@ void writeAdjust(const QString& key, const std::optional<kv::Value>& value) {
 
 QString AppTitle() {
     return QStringLiteral("Tollan Lite");
-}
-
-void Main() {
-    kv::ERRInit(kv::Value(AppTitle()), kv::Value(true), kv::Value(kv::installFolder()));
-    if (!OpenSystemDatabase()) {
-        kv::MsgBox(QStringLiteral("Unable to open vital system data files!"), kv::MsgButtons::OK,
-                   kv::MsgIcon::Critical, AppTitle());
-        return;
-    }
-    PrintAdjust = LoadPrintAdjust();
-    // The connection is closed when the last window has gone, so the file is left clean.
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit,
-                     [] { kv::KvDAOCloseConnection(SystemDB); });
-    QMainWindow* window = createMainWindow();
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
 }
 
 bool OpenSystemDatabase() {
@@ -114,9 +92,7 @@ bool SavePrintAdjust(const std::optional<kv::Value>& AdjustX,
 
 bool DeleteFutureBooking(qint32 BookingID) {
     try {
-        return kv::KvDAOExecuteSQL(SystemDB,
-                                   QStringLiteral("DELETE * FROM Bookings WHERE BookingID=") +
-                                       QString::number(BookingID));
+        return records::DeleteBooking(SystemDB, BookingID);
     } catch (const std::exception& e) {
         kv::ERRNotify(kv::ErrObject::fromException(e, QStringLiteral("Kestal")),
                       QStringLiteral("Deleting future booking"));

@@ -7,6 +7,7 @@
 #include "DataGrid.h"
 #include "KestalReport.h"
 #include "Prompter.h"
+#include "VisitRecords.h"
 #include "frmKestalMain.h"
 #include "mdlKestalMain.h"
 #include "mdlKvLDAOUtils.h"
@@ -238,30 +239,14 @@ void frmKestalMain::cancelFutureBooking(qint32 bookingID) {
 }
 
 void frmKestalMain::BookOutVisit(qint32 visitID, bool adminBookOut) {
-    const QString sql =
-        QStringLiteral("SELECT AdminBookOut, Archive, DateOut, TimeOut, BookoutMode\r\n"
-                       "FROM Visits\r\nWHERE (VisitID = ") +
-        QString::number(visitID) + QStringLiteral(");");
-    std::unique_ptr<dao::Recordset> rs;
     guarded(
         QStringLiteral("BookOutVisit"),
         [&] {
-            rs = kv::KvDAOGetRecordsetRW(SystemDB, sql, dao::dbOpenDynaset, true);
-            if (kv::KvDAORecordsetIsValid(rs.get(), true)) {
-                rs->Edit();
-                rs->setValue(QStringLiteral("AdminBookOut"), adminBookOut);
-                rs->setValue(QStringLiteral("BookoutMode"),
-                             adminBookOut ? QStringLiteral("A") : QStringLiteral("N"));
-                rs->setValue(QStringLiteral("Archive"), true);
-                rs->setValue(QStringLiteral("DateOut"), kv::Clock::today());
-                rs->setValue(QStringLiteral("TimeOut"),
-                             QDateTime(QDate(1899, 12, 30), kv::Clock::time()));
-                rs->Update();
+            if (records::BookOutVisit(SystemDB, visitID, adminBookOut, kv::Clock::today(),
+                                      kv::Clock::time()))
                 PageVISMarkAllDirty(true);
-            }
         },
         QStringLiteral("VisitID=") + QString::number(visitID));
-    kv::KvDAOCloseObject(rs);
     pageDirty_[PageCurrent] = true;
     pageDirty_[PageHistory] = true;
 }

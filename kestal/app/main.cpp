@@ -1,5 +1,5 @@
+#include "KestalMain.h"
 #include "QtPrompter.h"
-#include "mdlKestalMain.h"
 
 #include <QApplication>
 #include <QWindow>

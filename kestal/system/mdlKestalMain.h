@@ -1,6 +1,7 @@
 #pragma once
-// Start-up of the program, the one connection to the data file, and the badge print
-// adjustment kept in the machine-wide settings.
+// The program's module state: the one connection to the data file, the application title
+// and the badge print adjustment kept in the machine-wide settings. Start-up itself, which
+// shows the main window, is KestalMain.h in the room above every window.
 
 #include "Value.h"
 #include "mdlKvLDAOUtils.h"
@@ -25,9 +26,6 @@ extern PrintAdjustRecord PrintAdjust;
 // The application title: error-box caption, log name and main window caption.
 QString AppTitle();
 
-// Prepares error reporting, opens the data file and shows the main window; when the file
-// cannot be opened, tells the user and returns with no window shown.
-void Main();
 bool OpenSystemDatabase();
 PrintAdjustRecord LoadPrintAdjust();
 // Writes each offset that is given and numeric; leaves the other key alone.
