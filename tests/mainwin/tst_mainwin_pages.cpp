@@ -257,7 +257,7 @@ private slots:
                                << "" << true;
         QTest::newRow("properties") << "mnuToolsItem(0)"
                                     << "&Properties"
-                                    << "" << false;
+                                    << "" << true;
         QTest::newRow("reports") << "mnuReports"
                                  << "&Reports"
                                  << "" << true;
@@ -278,7 +278,7 @@ private slots:
                                   << "" << true;
         QTest::newRow("about") << "mnuHelpItem(2)"
                                << "&About"
-                               << "" << false;
+                               << "" << true;
         QTest::newRow("messages") << "sbrMessages"
                                   << "Messages"
                                   << "" << true;
