@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProcess>
@@ -84,22 +83,30 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     cmdLicence_->setObjectName(QStringLiteral("cmdLicence"));
     cmdLicence_->setAutoDefault(false);
 
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(picIcon_, 0, 0, 3, 1);
-    grid->addWidget(lblTitle_, 0, 1);
-    grid->addWidget(lblVersion_, 1, 1);
-    grid->addWidget(lblDescription_, 2, 1);
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    grid->addWidget(line, 3, 0, 1, 2);
-    grid->addWidget(lblDisclaimer_, 4, 0, 1, 2);
+    lblDescription_->setFixedWidth(300);
+    lblDisclaimer_->setFixedWidth(470);
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(lblTitle_);
+    texts->addWidget(lblVersion_);
+    texts->addSpacing(8);
+    texts->addWidget(lblDescription_);
+    texts->addStretch(1);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(cmdOK_);
     buttons->addWidget(cmdSysInfo_);
     buttons->addWidget(cmdLicence_);
     buttons->addStretch(1);
-    grid->addLayout(buttons, 0, 2, 5, 1);
-    setFixedWidth(520);
+    auto* top = new QHBoxLayout;
+    top->addWidget(picIcon_, 0, Qt::AlignTop);
+    top->addLayout(texts, 1);
+    top->addLayout(buttons);
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addWidget(line);
+    all->addWidget(lblDisclaimer_);
+    all->setSizeConstraint(QLayout::SetFixedSize);
 
     // OK is the default and the cancel button: Enter and Escape both close the box.
     connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);

@@ -92,9 +92,13 @@ void frmKestalProperties::UIBuild() {
 
     actionStrip_ = new tessel::ActionStrip(this);
     actionStrip_->setObjectName(QStringLiteral("ActionStrip"));
+    // The strip sizes itself to its buttons; the layout only keeps it at the right.
+    connect(actionStrip_, &tessel::ActionStrip::RequireReposition, this,
+            [this] { actionStrip_->setFixedSize(actionStrip_->size()); });
     actionStrip_->setApplyVisible(false);
     actionStrip_->setNewVisible(false);
-    layout->addWidget(actionStrip_);
+    actionStrip_->refresh();
+    layout->addWidget(actionStrip_, 0, Qt::AlignRight);
 
     connect(tabProp_, &QTabBar::currentChanged, this, [this](int tab) {
         if (!loading_ && tab >= 0)

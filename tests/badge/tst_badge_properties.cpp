@@ -383,6 +383,32 @@ private slots:
         QCOMPARE(fx->prompter().messages().size(), 1);
     }
 
+    // Both pages of the dialog and the About box draw their controls; with
+    // BADGE_SCREENSHOTS set to a folder, the pictures are kept there to be looked at.
+    void dialogsDraw() {
+        kestal::PrintAdjust = {-2, 3};
+        frmKestalProperties d;
+        d.show();
+        frmAbout about;
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const QString keep = qEnvironmentVariable("BADGE_SCREENSHOTS");
+        const auto grabbed = [&keep](QWidget& w, const QString& name) {
+            const QImage image = w.grab().toImage();
+            if (!keep.isEmpty())
+                image.save(QDir(keep).filePath(name));
+            QSet<QRgb> colours;
+            for (int y = 0; y < image.height(); y += 3)
+                for (int x = 0; x < image.width(); x += 3)
+                    colours.insert(image.pixel(x, y));
+            return colours.size();
+        };
+        QVERIFY(grabbed(d, QStringLiteral("properties-pictures.png")) > 20);
+        d.tabProp()->setCurrentIndex(1);
+        QVERIFY(grabbed(d, QStringLiteral("properties-adjust.png")) > 5);
+        QVERIFY(grabbed(about, QStringLiteral("about.png")) > 5);
+    }
+
     void mainWindowEntriesAreEnabled() {
         kestal::frmKestalMain w;
         for (const char* name : {"mnuToolsItem(0)", "mnuHelpItem(2)", "mnuVISPopupItem(0,5)"}) {
