@@ -3,12 +3,17 @@
 
 #include "BadgeFixture.h"
 #include "BadgeLayout.h"
+#include "PictureBox.h"
 #include "PrintVisitBadge.h"
+#include "frmKestalBadge.h"
 #include "mdlKestalMain.h"
 #include "mdlKestalPictureUtils.h"
 
 #include <QColor>
 #include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QPrinterInfo>
 #include <QtTest>
 
 using kestal::BadgePrint;
@@ -98,6 +103,47 @@ private slots:
                                     .arg(w.top)
                                     .arg(box.top())));
         }
+    }
+
+    // The hidden window holds the same layout: the frame where the adjustment puts it and
+    // each element at its place in the frame, at the screen's resolution.
+    void theWindowHasTheSameGeometry() {
+        kestal::PrintAdjust = {-3, 2};
+        kestal::frmKestalBadge badge;
+        const qint32 id = fx->addVisit({});
+        badge.setVisitID(id);
+        QVERIFY(badge.Filled());
+        QCOMPARE(badge.VisitID(), id);
+        QVERIFY(qAbs(badge.FramePositionMM().x() - 4.62) < 1e-5);
+        QVERIFY(qAbs(badge.FramePositionMM().y() - 17.875) < 1e-5);
+        const double dots = badge.logicalDpiX() / 25.4;
+        QVERIFY(qAbs(badge.fmeBadge()->x() - 4.62 * dots) <= 1);
+        QVERIFY(qAbs(badge.lblBadge(8)->x() - 59.27 * dots) <= 1);
+        QVERIFY(qAbs(badge.imgBadge(11)->width() - 30.16 * dots) <= 1);
+        QCOMPARE(badge.fmeBadge()->frameShape(), QFrame::NoFrame);
+        QCOMPARE(badge.lblBadge(8)->text(),
+                 QStringLiteral("ID#: %1").arg(badge.VisitID(), 6, 10, QLatin1Char('0')));
+        // Without a row nothing is filled and the frame keeps its border and design place.
+        kestal::frmKestalBadge empty;
+        empty.setVisitID(999);
+        QVERIFY(!empty.Filled());
+        QVERIFY(!empty.ReadFailed());
+        QCOMPARE(empty.FramePositionMM(), QPointF(7.62, 15.875));
+        QVERIFY(empty.fmeBadge()->frameShape() != QFrame::NoFrame);
+        for (int i = 0; i < kestal::badge::kLabelCount; ++i)
+            QCOMPARE(empty.lblBadge(i)->text(), QString());
+    }
+
+    void noPrinterSetUpIsReported() {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("this machine has a printer set up");
+        fx->prompter().answerPrinter(true);
+        fx->prompter().answer(kv::MsgResult::OK);
+        QCOMPARE(kestal::PrintVisitBadge(fx->addVisit({})), BadgePrint::Failed);
+        const QList<kv::MessageRequest> boxes = fx->prompter().messages();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().text.contains(u"no printer is set up"),
+                 qPrintable(boxes.first().text));
     }
 
     void codeSHidesValidityAndHost_data() {
