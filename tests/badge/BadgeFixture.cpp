@@ -5,6 +5,7 @@
 #include "mdlKestalMain.h"
 
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -18,30 +19,6 @@ const QDate kDayZero(1899, 12, 30);
 
 dao::Database& db() {
     return *SystemDB.Database;
-}
-
-// kestaldb makes one installation per test program; each test starts from a copy of it.
-QString madeInstallation(QString& error) {
-    static QTemporaryDir made;
-    static QString problem;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        QProcess tool;
-        tool.start(QStringLiteral(KESTALDB_EXE), {QStringLiteral("create"), made.path()});
-        if (!made.isValid() || !tool.waitForFinished(60000) ||
-            tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
-            problem = QStringLiteral("kestaldb create failed: ") +
-                      QString::fromLocal8Bit(tool.readAllStandardError());
-    }
-    error = problem;
-    return made.path();
-}
-
-bool copyTree(const QString& from, const QString& to) {
-    QProcess cp;
-    cp.start(QStringLiteral("cp"), {QStringLiteral("-R"), from + QStringLiteral("/."), to});
-    return cp.waitForFinished(30000) && cp.exitCode() == 0;
 }
 
 qint32 lookup(const QString& table, const QString& keyField, const QString& nameField,
@@ -80,25 +57,14 @@ qint32 visitType(const QString& code, const QString& name) {
 } // namespace
 
 BadgeFixture::BadgeFixture() {
-    const QString made = madeInstallation(error_);
-    if (!error_.isEmpty())
-        return;
-    if (!dir_.isValid() || !copyTree(made, dir_.path())) {
-        error_ = QStringLiteral("could not copy the installation");
-        return;
-    }
-    qputenv("KESTAL_MACHINE_SETTINGS_DIR", machine_.path().toUtf8());
-    qputenv("KESTAL_USER_SETTINGS_DIR", user_.path().toUtf8());
-    kv::setInstallFolder(dir_.path());
-    prompter_ = kv::ScriptedPrompter::install();
     kestal::PrintAdjust = {};
-    if (!kestal::OpenSystemDatabase())
-        error_ = QStringLiteral("the data file did not open");
+    error_ = inst_.installToolDataFile();
+    if (error_.isEmpty())
+        error_ = inst_.openSystemDatabase();
 }
 
 BadgeFixture::~BadgeFixture() {
     kv::KvDAOCloseConnection(SystemDB);
-    kv::setInstallFolder(QString());
     kestal::PrintAdjust = {};
 }
 
@@ -107,7 +73,7 @@ QString BadgeFixture::folder() const {
 }
 
 QString BadgeFixture::pictureFolder() const {
-    return dir_.filePath(QStringLiteral("Cache.PIC"));
+    return QDir(inst_.folder()).filePath(QStringLiteral("Cache.PIC"));
 }
 
 qint32 BadgeFixture::addVisit(const BadgeVisit& v) {

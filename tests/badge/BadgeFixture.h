@@ -1,16 +1,14 @@
 #pragma once
-// A temporary installation folder with a real data file and picture folder made by
-// kestaldb, opened as the program's connection, a machine settings store of its own and a
-// scripted prompter; the visits a badge test prints; and what a printed PDF holds, read
-// back with poppler's tools.
+// The program's installation as kestaldb makes it (data file and picture folder), opened
+// as the program's connection; the visits a badge test prints; and what a printed PDF
+// holds, read back with poppler's tools.
 
-#include "ScriptedPrompter.h"
+#include "Installation.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
-#include <memory>
 
 struct BadgeVisit {
     QString visitor = QStringLiteral("Vera Vance");
@@ -31,14 +29,15 @@ public:
     QString error() const { return error_; }
     QString folder() const;
     QString pictureFolder() const;
-    QString file(const QString& name) const { return dir_.filePath(name); }
-    kv::ScriptedPrompter& prompter() { return *prompter_; }
+    // A file of the test's own, outside the installation folder.
+    QString file(const QString& name) const { return scratch_.filePath(name); }
+    kv::ScriptedPrompter& prompter() { return *inst_.prompter; }
 
     qint32 addVisit(const BadgeVisit& visit);
 
 private:
-    QTemporaryDir dir_, machine_, user_;
-    std::shared_ptr<kv::ScriptedPrompter> prompter_;
+    testsupport::Installation inst_;
+    QTemporaryDir scratch_;
     QString error_;
 };
 

@@ -258,9 +258,11 @@ private slots:
 
     void cancellingThePrinterChoicePrintsNothing() {
         const qint32 id = fx->addVisit({});
-        fx->prompter().answerPrinter(false);
+        const QString pdf = fx->file(QStringLiteral("cancelled.pdf"));
+        fx->prompter().answerPrinter(false, pdf);
         QCOMPARE(kestal::PrintVisitBadge(id), BadgePrint::Cancelled);
-        QVERIFY(QDir(fx->folder()).entryList({QStringLiteral("*.pdf")}).isEmpty());
+        QVERIFY(!QFile::exists(pdf));
+        QCOMPARE(fx->prompter().messages().size(), 0);
     }
 
     void aPrinterThatFailsIsReported_data() {
