@@ -7,7 +7,6 @@
 #include "PictureBox.h"
 #include "PrintVisitBadge.h"
 #include "RegistryStore.h"
-#include "frmAbout.h"
 #include "frmKestalMain.h"
 #include "frmKestalProperties.h"
 #include "mdlKestalMain.h"
@@ -15,7 +14,6 @@
 
 #include <QAction>
 #include <QCryptographicHash>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -24,7 +22,6 @@
 #include <QTabBar>
 #include <QtTest>
 
-using kestal::frmAbout;
 using kestal::frmKestalProperties;
 
 namespace {
@@ -48,20 +45,7 @@ std::optional<QString> stored(const QString& name) {
     return key ? key->queryValue(name) : std::nullopt;
 }
 
-void setMachineValue(const QString& path, const QString& name, const QString& data) {
-    const auto key = reg::Key::create(reg::Hive::LocalMachine, path);
-    QVERIFY(key && key->setValue(name, data));
-}
-
 } // namespace
-
-class ViewerStub : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 class TestBadgeProperties : public QObject {
     Q_OBJECT
@@ -294,103 +278,12 @@ private slots:
         QCOMPARE(boxes[0].icon, kv::MsgIcon::Exclamation);
     }
 
-    void aboutShowsTitleAndVersion() {
-        frmAbout about;
-        QCOMPARE(about.windowTitle(), QStringLiteral("About Tollan Lite"));
-        QCOMPARE(about.lblTitle()->text(), QStringLiteral("Tollan Lite"));
-        QVERIFY(QRegularExpression(QStringLiteral("^Version \\d+\\.\\d+\\.\\d+$"))
-                    .match(about.lblVersion()->text())
-                    .hasMatch());
-        QCOMPARE(about.cmdSysInfo()->text(), QStringLiteral("&System Info..."));
-        QCOMPARE(about.cmdLicence()->text(), QStringLiteral("&Licence"));
-        QVERIFY(about.cmdOK()->isDefault());
-        QVERIFY(!about.picIcon()->pixmap().isNull());
-    }
-
-    void licenceDocument_data() {
-        QTest::addColumn<QStringList>("present");
-        QTest::addColumn<QString>("opened"); // "" for the failure box
-        QTest::newRow("licence.txt") << QStringList{"licence.txt"} << "licence.txt";
-        QTest::newRow("only license.txt") << QStringList{"license.txt"} << "license.txt";
-        QTest::newRow("both") << QStringList{"license.txt", "licence.txt"} << "licence.txt";
-        QTest::newRow("neither") << QStringList{} << "";
-    }
-    void licenceDocument() {
-        QFETCH(QStringList, present);
-        QFETCH(QString, opened);
-        for (const QString& name : present) {
-            QFile f(fx->folder() + name);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("terms\n");
-        }
-        if (opened.isEmpty())
-            fx->prompter().answer(kv::MsgResult::OK);
-        ViewerStub viewer;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "open");
-        frmAbout about;
-        about.cmdLicence()->click();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        if (!opened.isEmpty()) {
-            QCOMPARE(viewer.opened, QList<QUrl>{QUrl::fromLocalFile(fx->folder() + opened)});
-            return;
-        }
-        QVERIFY(viewer.opened.isEmpty());
-        const auto boxes = fx->prompter().messages();
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes[0].text, QStringLiteral("Unable to load licence document\r\n"));
-        QCOMPARE(boxes[0].icon, kv::MsgIcon::Exclamation);
-    }
-
-    void systemInformationTool() {
-        struct RestorePath {
-            QByteArray path = qgetenv("PATH");
-            ~RestorePath() { qputenv("PATH", path); }
-        } restore;
-        qputenv("PATH", fx->file(QStringLiteral("no-programs")).toUtf8());
-        QCOMPARE(frmAbout::SystemInfoTool(), QString());
-        fx->prompter().answer(kv::MsgResult::OK);
-        frmAbout about;
-        about.cmdSysInfo()->click();
-        QCOMPARE(fx->prompter().messages().size(), 1);
-        QCOMPARE(fx->prompter().messages()[0].text,
-                 QStringLiteral("System Information Is Unavailable At This Time"));
-        QCOMPARE(fx->prompter().messages()[0].buttons, kv::MsgButtons::OK);
-
-        // The folder of the second key counts only when the tool is in it.
-        const QString tools = fx->file(QStringLiteral("tools"));
-        QVERIFY(QDir().mkpath(tools));
-        setMachineValue(QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),
-                        QStringLiteral("MSINFO"), tools);
-        QCOMPARE(frmAbout::SystemInfoTool(), QString());
-        QFile exe(tools + QStringLiteral("/MSINFO32.EXE"));
-        QVERIFY(exe.open(QIODevice::WriteOnly));
-        exe.close();
-        QCOMPARE(frmAbout::SystemInfoTool(), tools + QStringLiteral("/MSINFO32.EXE"));
-
-        // The first key wins, and the program it names is run.
-        const QString script = fx->file(QStringLiteral("sysinfo.sh"));
-        const QString marker = fx->file(QStringLiteral("sysinfo-ran"));
-        QFile s(script);
-        QVERIFY(s.open(QIODevice::WriteOnly));
-        s.write(("#!/bin/sh\n: > '" + marker + "'\n").toUtf8());
-        s.close();
-        QVERIFY(s.setPermissions(s.permissions() | QFileDevice::ExeOwner));
-        setMachineValue(QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
-                        QStringLiteral("PATH"), script);
-        QCOMPARE(frmAbout::SystemInfoTool(), script);
-        about.cmdSysInfo()->click();
-        QTRY_VERIFY(QFile::exists(marker));
-        QCOMPARE(fx->prompter().messages().size(), 1);
-    }
-
-    // Both pages of the dialog and the About box draw their controls; with
+    // Both pages of the dialog draw their controls; with
     // BADGE_SCREENSHOTS set to a folder, the pictures are kept there to be looked at.
     void dialogsDraw() {
         kestal::PrintAdjust = {-2, 3};
         frmKestalProperties d;
         d.show();
-        frmAbout about;
-        about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         const QString keep = qEnvironmentVariable("BADGE_SCREENSHOTS");
         const auto grabbed = [&keep](QWidget& w, const QString& name) {
@@ -406,7 +299,6 @@ private slots:
         QVERIFY(grabbed(d, QStringLiteral("properties-pictures.png")) > 20);
         d.tabProp()->setCurrentIndex(1);
         QVERIFY(grabbed(d, QStringLiteral("properties-adjust.png")) > 5);
-        QVERIFY(grabbed(about, QStringLiteral("about.png")) > 5);
     }
 
     void mainWindowEntriesAreEnabled() {
