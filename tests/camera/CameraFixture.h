@@ -59,15 +59,15 @@ private:
     QTemporaryDir dir_;
 };
 
-// Runs act on the first visible top-level T once the event loop shows one: the way a test
-// reaches a window that its launcher shows modally.
-template <class T> void whenShown(std::function<void(T*)> act) {
+// Runs act on the first visible top-level T (of that object name, when one is given) once
+// the event loop shows one: the way a test reaches a window that is shown modally.
+template <class T> void whenShown(std::function<void(T*)> act, const QString& name = QString()) {
     auto* timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    QObject::connect(timer, &QTimer::timeout, [timer, act, name] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* window = qobject_cast<T*>(w);
-            if (window && window->isVisible()) {
+            if (window && window->isVisible() && (name.isEmpty() || window->objectName() == name)) {
                 timer->stop();
                 timer->deleteLater();
                 act(window);
