@@ -35,7 +35,11 @@ int cameraStatus(capture::CaptureWindow*, qint32 status, const QString& text) {
 } // namespace
 
 CameraForm::CameraForm(QWidget* owner, const QString& captureWindowName, bool doFormResize)
-    : QDialog(owner), DoFormResize(doFormResize), captureWindowName_(captureWindowName) {}
+    : QDialog(owner), DoFormResize(doFormResize), captureWindowName_(captureWindowName) {
+    // The controls sit at fixed places in twips; a desktop's larger default font would cut
+    // their captions.
+    setFont(QFont(QStringLiteral("Arial"), 8));
+}
 
 CameraForm::~CameraForm() {
     Form_Unload();
