@@ -135,7 +135,7 @@ bool CaptureWindow::Preview(bool on) {
 bool CaptureWindow::DlgVideoSource() {
     if (!stream_)
         return false;
-    return showControlsDialog(*stream_, this);
+    return showControlsDialog(stream_, this);
 }
 
 bool CaptureWindow::DlgVideoFormat() {

@@ -62,7 +62,8 @@ private:
     void previewTick();
     void report(qint32 status, const QString& text);
 
-    std::unique_ptr<Stream> stream_;
+    // Shared with an open source dialog, which may outlive the connection.
+    std::shared_ptr<Stream> stream_;
     int driverIndex_ = -1;
     QTimer* previewTimer_;
     bool previewOn_ = false;

@@ -15,13 +15,13 @@ namespace capture {
 
 namespace {
 
-QWidget* editorFor(const Control& c, Stream& stream, QWidget* parent) {
+QWidget* editorFor(const Control& c, const std::shared_ptr<Stream>& stream, QWidget* parent) {
     switch (c.kind) {
     case Control::Kind::Boolean: {
         auto* box = new QCheckBox(parent);
         box->setChecked(c.value != 0);
         QObject::connect(box, &QCheckBox::toggled, box,
-                         [&stream, id = c.id](bool on) { stream.setControl(id, on ? 1 : 0); });
+                         [stream, id = c.id](bool on) { stream->setControl(id, on ? 1 : 0); });
         return box;
     }
     case Control::Kind::Menu: {
@@ -31,8 +31,8 @@ QWidget* editorFor(const Control& c, Stream& stream, QWidget* parent) {
                 combo->addItem(c.entries.at(i), c.minimum + i);
         }
         combo->setCurrentIndex(combo->findData(c.value));
-        QObject::connect(combo, &QComboBox::activated, combo, [&stream, combo, id = c.id] {
-            stream.setControl(id, combo->currentData().toInt());
+        QObject::connect(combo, &QComboBox::activated, combo, [stream, combo, id = c.id] {
+            stream->setControl(id, combo->currentData().toInt());
         });
         return combo;
     }
@@ -46,14 +46,14 @@ QWidget* editorFor(const Control& c, Stream& stream, QWidget* parent) {
     slider->setValue(c.value);
     slider->setMinimumWidth(200);
     QObject::connect(slider, &QSlider::valueChanged, slider,
-                     [&stream, id = c.id](int v) { stream.setControl(id, v); });
+                     [stream, id = c.id](int v) { stream->setControl(id, v); });
     return slider;
 }
 
 } // namespace
 
-bool showControlsDialog(Stream& stream, QWidget* parent) {
-    const QList<Control> controls = stream.controls();
+bool showControlsDialog(const std::shared_ptr<Stream>& stream, QWidget* parent) {
+    const QList<Control> controls = stream->controls();
     if (controls.isEmpty())
         return false;
     QDialog dialog(parent);

@@ -93,7 +93,7 @@ public:
             const int error = errno;
             if (error == EAGAIN || error == EINTR)
                 break;
-            why = errnoText(error);
+            why = error == EBUSY ? openFailure(error) : errnoText(error);
             if (error == ENODEV || error == ENXIO || error == EBADF)
                 return ReadResult::Lost;
             return ReadResult::Failed;

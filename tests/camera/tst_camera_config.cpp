@@ -64,6 +64,7 @@ private slots:
     void choosingADriverStoresItsIndex_data();
     void choosingADriverStoresItsIndex();
     void sourceDialogChangesThePreviewLive();
+    void unpluggedWhileSourceDialogIsOpen();
     void closeUnloadsAndLetsTheCameraGo();
     void mainWindowCameraButton_data();
     void mainWindowCameraButton();
@@ -216,6 +217,29 @@ void TestCameraConfig::sourceDialogChangesThePreviewLive() {
         QStringLiteral("VideoSource"));
     form.mnuSource()->trigger();
     QVERIFY(form.CapWnd->currentFrame().pixelColor(white).lightness() < 200);
+}
+
+void TestCameraConfig::unpluggedWhileSourceDialogIsOpen() {
+    CameraFixture fx;
+    auto drivers = fx.drivers({{0, {}}});
+    frmCameraConfig form;
+    form.show();
+    bool changed = true;
+    whenShown<QDialog>(
+        [&](QDialog* dialog) {
+            drivers[0]->unplug();
+            QTRY_COMPARE(fx.prompter->messages().size(), 1);
+            QVERIFY(!form.CapWnd->isConnected());
+            // The dialog still holds the device it was opened for; moving a setting now
+            // must neither crash nor reach a later connection.
+            dialog->findChild<QSlider*>(QStringLiteral("Brightness"))->setValue(50);
+            changed = false;
+            dialog->reject();
+        },
+        QStringLiteral("VideoSource"));
+    form.mnuSource()->trigger();
+    QVERIFY(!changed);
+    QVERIFY(fx.prompter->messages().at(0).text.contains(QStringLiteral("disconnected")));
 }
 
 void TestCameraConfig::closeUnloadsAndLetsTheCameraGo() {
