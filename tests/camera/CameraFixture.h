@@ -3,6 +3,7 @@
 // V4L2 device to be found, a scripted prompter, and test-pattern drivers in chosen slots.
 
 #include "CaptureDriver.h"
+#include "HiveFolders.h"
 #include "ScriptedPrompter.h"
 #include "TestPatternDriver.h"
 
@@ -16,12 +17,8 @@
 class CameraFixture {
 public:
     CameraFixture() {
-        QDir(dir_.path()).mkpath(QStringLiteral("machine"));
         QDir(dir_.path()).mkpath(QStringLiteral("tmp"));
         QDir(dir_.path()).mkpath(QStringLiteral("dev"));
-        qputenv("KESTAL_MACHINE_SETTINGS_DIR",
-                dir_.filePath(QStringLiteral("machine")).toLocal8Bit());
-        qputenv("KESTAL_USER_SETTINGS_DIR", dir_.filePath(QStringLiteral("user")).toLocal8Bit());
         qputenv("TMPDIR", tempFolder().toLocal8Bit());
         qputenv("KESTAL_VIDEO_DEVICE_DIR", dir_.filePath(QStringLiteral("dev")).toLocal8Bit());
         prompter = kv::ScriptedPrompter::install();
@@ -29,9 +26,8 @@ public:
     }
     ~CameraFixture() {
         capture::installDriverProvider(nullptr);
-        for (const char* name : {"KESTAL_MACHINE_SETTINGS_DIR", "KESTAL_USER_SETTINGS_DIR",
-                                 "TMPDIR", "KESTAL_VIDEO_DEVICE_DIR"})
-            qunsetenv(name);
+        qunsetenv("TMPDIR");
+        qunsetenv("KESTAL_VIDEO_DEVICE_DIR");
     }
     CameraFixture(const CameraFixture&) = delete;
     CameraFixture& operator=(const CameraFixture&) = delete;
@@ -56,6 +52,7 @@ public:
     std::shared_ptr<kv::ScriptedPrompter> prompter;
 
 private:
+    HiveFolders settings_;
     QTemporaryDir dir_;
 };
 
