@@ -4,9 +4,11 @@
 #include "CameraFixture.h"
 #include "CaptureWindow.h"
 #include "frmCameraCapture.h"
+#include "frmCameraConfig.h"
 #include "mdlKestalMain.h"
 #include "mdlKvKestalCamUtils.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -41,6 +43,8 @@ class TestCameraCapture : public QObject {
 private slots:
     void noCameraSaysSoAndShowsNothing_data();
     void noCameraSaysSoAndShowsNothing();
+    void windowLoadedWithoutCameraSaysSo_data();
+    void windowLoadedWithoutCameraSaysSo();
     void captureTwiceHandsTheSecondFrameToTheTarget();
     void failedSaveStillCountsAsCaptured();
     void everyWayOutButOKIsCancel_data();
@@ -75,6 +79,40 @@ void TestCameraCapture::noCameraSaysSoAndShowsNothing() {
     QCOMPARE(boxes[0].caption, kestal::AppTitle());
     QVERIFY(QApplication::topLevelWidgets().size() == 1); // the target alone
     QCOMPARE(target.pixmap().toImage(), marker().toImage());
+}
+
+void TestCameraCapture::windowLoadedWithoutCameraSaysSo_data() {
+    QTest::addColumn<bool>("configuration");
+    QTest::newRow("capture") << false;
+    QTest::newRow("configuration") << true;
+}
+
+// The launchers never get this far without a camera; a camera unplugged between the
+// launcher's check and the window's load does.
+void TestCameraCapture::windowLoadedWithoutCameraSaysSo() {
+    QFETCH(bool, configuration);
+    CameraFixture fx;
+    std::unique_ptr<kestal::CameraForm> form;
+    if (configuration)
+        form = std::make_unique<kestal::frmCameraConfig>();
+    else
+        form = std::make_unique<frmCameraCapture>();
+    const auto boxes = fx.prompter->messages();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, QStringLiteral("No camera hardware detected"));
+    QCOMPARE(boxes[0].icon, kv::MsgIcon::Critical);
+    QCOMPARE(boxes[0].caption, kestal::AppTitle());
+    QCOMPARE(form->CapWnd, nullptr);
+    QCOMPARE(kestal::CameraForm::current(), form.get());
+    if (auto* config = qobject_cast<kestal::frmCameraConfig*>(form.get())) {
+        QCOMPARE(config->mnuDrivers(0)->text(), QStringLiteral("<None>"));
+        QVERIFY(!config->mnuDrivers(0)->isEnabled());
+        QVERIFY(!config->mnuSource()->isEnabled());
+    } else {
+        QVERIFY(!static_cast<frmCameraCapture*>(form.get())->cmdCapture()->isEnabled());
+    }
+    form.reset();
+    QCOMPARE(kestal::CameraForm::current(), nullptr);
 }
 
 void TestCameraCapture::captureTwiceHandsTheSecondFrameToTheTarget() {
