@@ -51,10 +51,6 @@ struct VideoFormat {
     qint32 storedSize() const { return HeaderBytes + 4 * static_cast<qint32>(colours.size()); }
 };
 
-} // namespace capture
-
-namespace capture {
-
 // Status numbers a capture window reports through its status callback. A program sorts
 // them three ways: routine news to ignore (0 and 301), a summary worth a message box (511
 // and 512: the device stopped), and anything else for the title bar.
