@@ -2,7 +2,7 @@
 // version and its upgrade path, case-insensitive unique company names, keys given at
 // once through the lookup views, the defaults the database fills, the text lengths, and
 // the indexes the lists are read by.
-#include "DataFile.h"
+#include "TestDataFile.h"
 
 #include <QtTest>
 

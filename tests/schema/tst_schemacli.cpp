@@ -1,6 +1,6 @@
 // The data file read by the standard sqlcipher client: with the password every view shows
 // its columns in order; without it, or with another one, the file cannot be read at all.
-#include "DataFile.h"
+#include "TestDataFile.h"
 
 #include <QProcess>
 #include <QtTest>

@@ -1,8 +1,8 @@
 #include "Installation.h"
 
 #include "Clock.h"
-#include "DataFile.h"
 #include "InstallFolder.h"
+#include "TestDataFile.h"
 #include "mdlKestalMain.h"
 
 #include <QDir>
