@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 
 using capture::TestPatternDriver;
