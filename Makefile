@@ -4,7 +4,7 @@ BUILD     ?= build
 ASANBUILD ?= build-asan
 BIN       := $(BUILD)/bin
 
-.PHONY: run test deps build build-asan test-main test-asan format bench clean
+.PHONY: run test deps build build-asan lint test-main test-asan format bench clean
 
 deps:
 	./scripts/install-deps
@@ -25,13 +25,17 @@ build-asan: deps $(ASANBUILD)/CMakeCache.txt
 run: build
 	./scripts/run-kestal $(BIN)
 
+# Formatting, include direction and clang-tidy; fails on any finding.
+lint: build
+	./scripts/check-style $(BUILD)
+
 test-main: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 test-asan: build-asan
 	cd $(ASANBUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-test: test-main test-asan
+test: lint test-main test-asan
 
 bench: build
 	./scripts/run-benchmarks $(BIN)
