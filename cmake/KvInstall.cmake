@@ -1,18 +1,23 @@
 # Where an installation puts things, and the install rules that follow from it.
 #
 # The program and kestaldb go to bin/, every shared library of the project to a private
-# folder (lib/kestal) that only they look in, the documents to share/kestal. The data
+# folder (lib/<multiarch>/kestal) that only they look in, the documents to share/kestal. The data
 # folder of an installation (data file, Cache.PIC, logs, machine settings) is outside the
 # prefix, because the program folder of a package is read-only and shared by every user.
 include(GNUInstallDirs)
 
-set(KV_INSTALL_LIBDIR "lib/kestal")
+# Debian keeps an architecture's private libraries under its multiarch folder.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(KV_INSTALL_LIBDIR "lib/${CMAKE_LIBRARY_ARCHITECTURE}/kestal")
+else()
+  set(KV_INSTALL_LIBDIR "lib/kestal")
+endif()
 set(KV_INSTALL_DATADIR "${CMAKE_INSTALL_DATAROOTDIR}/kestal")
 set(KV_DATA_FOLDER "/var/lib/kestal" CACHE PATH "The data folder of an installed program")
 
 # A new library is picked up by kv_install_project() below, so the build does not grow a
 # list that a new floor could be forgotten in. Installs resolve relative to the program:
-# executables look in ../lib/kestal, libraries beside themselves.
+# executables look in ../${KV_INSTALL_LIBDIR}, libraries beside themselves.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 # Every target defined in DIR and the folders below it.

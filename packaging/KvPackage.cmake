@@ -28,8 +28,6 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "adduser, fonts-liberation, qt6-qpa-plugins, libv4l-0, libv4lconvert0, libodbc2, unixodbc")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "odbc-postgresql")
 set(CPACK_STRIP_FILES ON)
-# Our own postrm also keeps CPack from adding an ldconfig call: the libraries are private.
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/postinst
-    ${CMAKE_CURRENT_SOURCE_DIR}/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/postinst)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

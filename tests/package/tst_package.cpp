@@ -86,7 +86,7 @@ private slots:
             QTest::newRow(p) << QString::fromLatin1(p);
         // Every shared library of the build, so a new one cannot be left out of the package.
         for (const QString& lib : QString(KV_INSTALLED_LIBRARIES).split(','))
-            QTest::newRow(qPrintable(lib)) << "usr/lib/kestal/" + lib;
+            QTest::newRow(qPrintable(lib)) << QStringLiteral("usr/" KV_INSTALL_LIBDIR "/") + lib;
     }
     void holdsItsFiles() {
         QFETCH(QString, path);
@@ -179,8 +179,9 @@ private slots:
         QVERIFY(holdsDataFile());
 
         const QString maps = read(QStringLiteral("/proc/%1/maps").arg(kestal.processId()));
-        QVERIFY(maps.contains(root_ + "/usr/lib/kestal/libkvcore.so"));
-        QVERIFY(maps.contains(root_ + "/usr/lib/kestal/libquillon.so"));
+        const QString libraries = root_ + QStringLiteral("/usr/" KV_INSTALL_LIBDIR "/");
+        QVERIFY(maps.contains(libraries + "libkvcore.so"));
+        QVERIFY(maps.contains(libraries + "libquillon.so"));
         kestal.terminate();
         QVERIFY(kestal.waitForFinished(10000));
         QVERIFY(
