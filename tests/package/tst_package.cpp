@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -152,7 +153,8 @@ private slots:
     }
 
     // The unpacked program starts on a data file made by the unpacked kestaldb, loads the
-    // package's libraries (not the build's) and holds the data file open, as a desk does.
+    // package's libraries (not the build's), holds the data file open, as a desk does, and
+    // leaves what it writes writable by the group.
     void programRunsOnANewDataFile() {
         const QString data = work_.filePath("desk");
         QVERIFY(QDir().mkpath(data));
@@ -163,7 +165,9 @@ private slots:
 
         QProcess kestal;
         kestal.setProcessEnvironment(desk(data));
+        const mode_t usual = ::umask(022); // a login's usual mask: group members cannot write
         kestal.start(bin("kestal"), {});
+        ::umask(usual);
         QVERIFY(kestal.waitForStarted());
         const QString fds = QStringLiteral("/proc/%1/fd").arg(kestal.processId());
         auto holdsDataFile = [&] {
@@ -182,6 +186,9 @@ private slots:
         const QString libraries = root_ + QStringLiteral("/usr/" KV_INSTALL_LIBDIR "/");
         QVERIFY(maps.contains(libraries + "libkvcore.so"));
         QVERIFY(maps.contains(libraries + "libquillon.so"));
+        // What the program writes in the shared data folder, the rest of the group may change.
+        const QString status = read(QStringLiteral("/proc/%1/status").arg(kestal.processId()));
+        QVERIFY2(status.contains(QRegularExpression("\nUmask:\\s+0002\n")), qPrintable(status));
         kestal.terminate();
         QVERIFY(kestal.waitForFinished(10000));
         QVERIFY(
