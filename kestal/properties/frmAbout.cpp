@@ -44,7 +44,10 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
 
     picIcon_ = new QLabel(this);
     picIcon_->setObjectName(QStringLiteral("picIcon"));
+    // The program's own icon once installed (hicolor "kestal"), else the desktop's.
     QIcon icon = QApplication::windowIcon();
+    if (icon.isNull())
+        icon = QIcon::fromTheme(QStringLiteral("kestal"));
     if (icon.isNull())
         icon = style()->standardIcon(QStyle::SP_ComputerIcon);
     picIcon_->setPixmap(icon.pixmap(48, 48));
