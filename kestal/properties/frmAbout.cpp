@@ -129,12 +129,12 @@ QString frmAbout::SystemInfoTool() {
     if (const auto folder = machineValue(
             QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"), QStringLiteral("MSINFO"));
         folder && !folder->isEmpty()) {
-        const QString tool = kv::KvAddSlash(*folder) + QStringLiteral("MSINFO32.EXE");
+        QString tool = kv::KvAddSlash(*folder) + QStringLiteral("MSINFO32.EXE");
         if (QFileInfo::exists(tool))
             return tool;
     }
     for (const char* program : kSystemInfoPrograms) {
-        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(program));
+        QString found = QStandardPaths::findExecutable(QString::fromLatin1(program));
         if (!found.isEmpty())
             return found;
     }

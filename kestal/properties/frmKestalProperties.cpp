@@ -176,7 +176,7 @@ QFrame* frmKestalProperties::UIBuildPrintAdjustPage() {
 }
 
 int frmKestalProperties::PageOfKey(const QString& key) {
-    const int dash = key.indexOf(u'-');
+    const qsizetype dash = key.indexOf(u'-');
     if (dash < 0)
         return -1;
     bool ok = false;

@@ -45,7 +45,7 @@ private:
     std::unique_ptr<BadgeFixture> fx;
 
     QString print(qint32 visitID, BadgePrint expected = BadgePrint::Printed) {
-        const QString pdf = fx->file(QStringLiteral("badge-%1.pdf").arg(visitID));
+        QString pdf = fx->file(QStringLiteral("badge-%1.pdf").arg(visitID));
         QFile::remove(pdf);
         fx->prompter().answerPrinter(true, pdf);
         const BadgePrint result = kestal::PrintVisitBadge(visitID);
@@ -180,7 +180,7 @@ private slots:
         BadgeVisit v;
         v.visitID = visitID;
         const QStringList all = texts(print(fx->addVisit(v)));
-        const int at = all.indexOf(QStringLiteral("ID#:"));
+        const qsizetype at = all.indexOf(QStringLiteral("ID#:"));
         QVERIFY(at >= 0);
         QCOMPARE(all.value(at + 1), printed);
     }
