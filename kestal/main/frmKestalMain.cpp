@@ -116,6 +116,9 @@ frmKestalMain::frmKestalMain(QWidget* parent) : QMainWindow(parent) {
     mKvFilters = std::make_unique<quillon::KvFilters>();
     connectFilters();
 
+    // Every list is read when first shown; only later changes by others count.
+    if (SystemDB.Database)
+        changesSeen_ = SystemDB.Database->ChangeCounter();
     setWindowTitle(AppTitle());
     UIBuild();
     UISetupAllPages();
@@ -248,11 +251,15 @@ void frmKestalMain::UISetupAllPages() {
 bool frmKestalMain::event(QEvent* e) {
     // The first list is read when the window first becomes active, or once it has been
     // shown where the desktop does not activate new windows (focus-stealing prevention, no
-    // window manager). Later activations read nothing: those that follow the window's own
-    // boxes would retry a list that failed to open, box after box.
-    if (e->type() == QEvent::WindowActivate)
+    // window manager). Later activations read only what another copy of the program changed:
+    // re-reading on every activation would retry a list that failed to open after each of
+    // the window's own boxes, box after box.
+    if (e->type() == QEvent::WindowActivate && firstShown_) {
+        if (PageVISNoteOutsideChanges())
+            PageSECTIONShow();
+    } else if (e->type() == QEvent::WindowActivate) {
         firstSectionShow();
-    else if (e->type() == QEvent::Show && !firstShown_)
+    } else if (e->type() == QEvent::Show && !firstShown_)
         QTimer::singleShot(0, this, &frmKestalMain::firstSectionShow);
     return QMainWindow::event(e);
 }
@@ -317,8 +324,10 @@ void frmKestalMain::PageVISShow(const QString& tabKey, bool reload) {
             fmeVISPages_[i]->setVisible(i == page);
         currentPage_ = page;
         PageVISSetupCmdAdd(page);
-        if (reload)
+        if (reload) {
+            PageVISNoteOutsideChanges();
             PageVISReload(page);
+        }
     });
 }
 
@@ -331,6 +340,21 @@ void frmKestalMain::PageVISMarkAllDirty(bool showNow) {
     pageDirty_.fill(true);
     if (showNow)
         PageVISShow(selectedTabKey(), true);
+}
+
+// The counter is read before any list, so a change committed while a list is being read
+// is seen (once more) at the next look rather than never.
+bool frmKestalMain::PageVISNoteOutsideChanges() {
+    if (!SystemDB.Database)
+        return false;
+    const quint64 now = SystemDB.Database->ChangeCounter();
+    if (now == changesSeen_)
+        return false;
+    changesSeen_ = now;
+    for (int page = 0; page < PageCount; ++page)
+        if (page != PageHistory || !historyRefined_)
+            pageDirty_[page] = true;
+    return true;
 }
 
 void frmKestalMain::PageVISSelectRecord(int page, qint32 id, const QString& keyField) {
@@ -348,6 +372,8 @@ void frmKestalMain::PageVISLoad(int page) {
     if (!kv::KvDAORecordsetIsValid(rs.get()))
         return;
     pageDirty_[page] = false;
+    if (page == PageHistory)
+        historyRefined_ = false;
     PageVISSetupColumns(page);
 }
 

@@ -72,6 +72,10 @@ public:
     void PageVISReload(int page);
     // Marks every page dirty; with showNow, shows the selected tab's page with reload.
     void PageVISMarkAllDirty(bool showNow);
+    // Marks the lists dirty when another copy of the program changed the file since the
+    // window last looked; true when it did. A filtered or sorted History keeps its rows
+    // until the user removes the filter.
+    bool PageVISNoteOutsideChanges();
     // Makes the row whose key field equals id the current row of the page.
     void PageVISSelectRecord(int page, qint32 id, const QString& keyField);
 
@@ -171,6 +175,8 @@ private:
     bool tickBusy_ = false;
     bool doubleClickBusy_ = false;
     bool firstShown_ = false;
+    quint64 changesSeen_ = 0;
+    bool historyRefined_ = false; // a filter or sort is in force on History
 
     std::unique_ptr<quillon::KvFilters> mKvFilters;
 };

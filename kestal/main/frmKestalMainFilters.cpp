@@ -78,6 +78,7 @@ void frmKestalMain::removeFilterSort() {
 // The grid was bound to a new recordset: its columns are set up again, which also puts
 // its caption back to a single space, so the mark is never repeated.
 void frmKestalMain::markFiltered() {
+    historyRefined_ = true;
     PageVISSetupColumns(PageHistory);
     forms::DataGrid* grid = tdbVIS_[PageHistory];
     grid->setCaption(grid->caption() + QStringLiteral(" Filtered"));
