@@ -18,10 +18,12 @@
 #include <QEvent>
 #include <QFont>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
@@ -161,9 +163,9 @@ void frmKestalMain::UIBuild() {
         data->setObjectName(QStringLiteral("datVIS(%1)").arg(page));
         auto* grid = new forms::DataGrid(frame);
         grid->setObjectName(QStringLiteral("tdbVIS(%1)").arg(page));
-        // The lists' column widths are set in millimetres for a small list font.
-        grid->setFont(QFont(QStringLiteral("Arial"), 8));
         grid->setDataControl(data);
+        // A maximised window gives its spare width to the last column.
+        grid->view()->horizontalHeader()->setStretchLastSection(true);
         inner->addWidget(grid);
         section->addWidget(frame, 1);
 
@@ -177,6 +179,12 @@ void frmKestalMain::UIBuild() {
                 });
         connect(grid, &forms::DataGrid::rowDoubleClicked, this,
                 [this, page](int row) { gridDoubleClicked(page, row); });
+        connect(grid, &forms::DataGrid::rightClickedOutsideRows, this,
+                [this, page] { gridRightClickedOutsideRows(page); });
+        connect(grid, &forms::DataGrid::menuKeyPressed, this,
+                [this, page](int row, int column, const QPoint& at) {
+                    gridMenuKey(page, row, column, at);
+                });
     }
     connect(tabVIS_, &QTabBar::currentChanged, this,
             [this](int) { PageVISShow(selectedTabKey(), true); });
@@ -212,6 +220,7 @@ void frmKestalMain::UIBuild() {
     connect(tmrPopupMenu_, &QTimer::timeout, this, &frmKestalMain::tmrPopupMenuTick);
 
     UIBuildMenus();
+    UIBuildTabKeys();
     UIBuildPopupMenus();
     resize(860, 560);
 }
@@ -235,6 +244,9 @@ QFrame* frmKestalMain::UIBuildActions() {
     }
     row->addStretch(1);
     connect(cmdAction_[1], &QPushButton::clicked, this, &frmKestalMain::cmdAddClicked);
+    // The Panic List's key is written on the button, where it is found in a crisis.
+    cmdAction_[2]->setText(cmdAction_[2]->text() + QStringLiteral(" (") +
+                           PanicListKey.toString(QKeySequence::NativeText) + QLatin1Char(')'));
     connect(cmdAction_[2], &QPushButton::clicked, this, [this] { PrintList(PageCurrent); });
     return frame;
 }
@@ -324,6 +336,7 @@ void frmKestalMain::PageVISShow(const QString& tabKey, bool reload) {
             fmeVISPages_[i]->setVisible(i == page);
         currentPage_ = page;
         PageVISSetupCmdAdd(page);
+        UIUpdateRemoveFilter();
         if (reload) {
             PageVISNoteOutsideChanges();
             PageVISReload(page);
@@ -372,8 +385,10 @@ void frmKestalMain::PageVISLoad(int page) {
     if (!kv::KvDAORecordsetIsValid(rs.get()))
         return;
     pageDirty_[page] = false;
-    if (page == PageHistory)
+    if (page == PageHistory) {
         historyRefined_ = false;
+        UIUpdateRemoveFilter();
+    }
     PageVISSetupColumns(page);
 }
 

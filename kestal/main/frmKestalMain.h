@@ -10,6 +10,7 @@
 #include "Value.h"
 
 #include <QByteArray>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QPoint>
 #include <array>
@@ -43,6 +44,8 @@ class frmKestalMain : public QMainWindow {
 public:
     enum Page : int { PageCurrent = 0, PageFuture = 1, PageHistory = 2 };
     static constexpr int PageCount = 3;
+    // Prints the Panic List from anywhere in the window.
+    static const QKeySequence PanicListKey;
 
     explicit frmKestalMain(QWidget* parent = nullptr);
     ~frmKestalMain() override;
@@ -119,6 +122,8 @@ private:
     // Building the window.
     void UIBuild();
     void UIBuildMenus();
+    void UIBuildTabKeys();
+    void UIUpdateRemoveFilter();
     void UIBuildPopupMenus();
     QFrame* UIBuildActions();
     void UISetupAllPages();
@@ -137,6 +142,8 @@ private:
     void gridRightClicked(int page, int row, int column, bool onRecordSelector,
                           const QPoint& globalPos);
     void gridDoubleClicked(int page, int row);
+    void gridRightClickedOutsideRows(int page);
+    void gridMenuKey(int page, int row, int column, const QPoint& globalPos);
     void popupChosen(int page, int item);
     void tmrPopupMenuTick();
     std::array<std::vector<PopupEntry>, PageCount> popupEntries();
@@ -164,6 +171,7 @@ private:
     std::array<QMenu*, PageCount> mnuVISPopup_{};
     std::array<std::vector<PopupEntry>, PageCount> popupEntries_;
     QTimer* tmrPopupMenu_ = nullptr;
+    QAction* mnuRemoveFilter_ = nullptr;
 
     std::array<bool, PageCount> pageDirty_{true, true, true};
     int currentPage_ = 0;

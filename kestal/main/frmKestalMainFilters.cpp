@@ -10,6 +10,8 @@
 #include "frmMenus.h" // KvFilters.h reads its menu window inline
 #include "mdlKvDataControlUtils.h"
 
+#include <QStatusBar>
+
 namespace kestal {
 
 void frmKestalMain::connectFilters() {
@@ -67,7 +69,12 @@ void frmKestalMain::applySort(const kv::Value& clause) {
 void frmKestalMain::applyFind(const kv::Value& clause) {
     if (clause.isNull() || !popupData_)
         return;
-    kv::KvDataControlFind(this, *popupData_, clause.toText());
+    bool found = false;
+    kv::KvDataControlFind(this, *popupData_, clause.toText(), &found);
+    if (found)
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(QStringLiteral("Find: nothing matches"), 10000);
 }
 
 void frmKestalMain::removeFilterSort() {
@@ -79,6 +86,7 @@ void frmKestalMain::removeFilterSort() {
 // its caption back to a single space, so the mark is never repeated.
 void frmKestalMain::markFiltered() {
     historyRefined_ = true;
+    UIUpdateRemoveFilter();
     PageVISSetupColumns(PageHistory);
     forms::DataGrid* grid = tdbVIS_[PageHistory];
     grid->setCaption(grid->caption() + QStringLiteral(" Filtered"));
