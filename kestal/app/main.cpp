@@ -4,8 +4,12 @@
 #include <QApplication>
 #include <QWindow>
 #include <algorithm>
+#include <sys/stat.h>
 
 int main(int argc, char* argv[]) {
+    // Every receptionist of the desk's group shares the data folder: the pictures, log and
+    // settings one of them writes, the others must be able to replace.
+    ::umask(::umask(0) & ~S_IWGRP);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestal"));
     kv::QtPrompter::install();

@@ -4,8 +4,9 @@
 #include "Clock.h"
 #include "DataControl.h"
 #include "DataGrid.h"
+#include "KestalFixture.h"
 #include "KestalReport.h"
-#include "MainWinFixture.h"
+#include "WindowGestures.h"
 #include "frmKestalMain.h"
 #include "mdlKestalMain.h"
 
@@ -17,6 +18,7 @@
 
 using kestal::frmKestalMain;
 using kestal::KestalReport;
+using namespace testsupport;
 
 namespace {
 const QDate kToday(2026, 12, 7);
@@ -24,7 +26,7 @@ const QDate kToday(2026, 12, 7);
 
 class TstMainWinElsewhere : public QObject {
     Q_OBJECT
-    std::unique_ptr<MainWinFixture> fx_;
+    std::unique_ptr<KestalFixture> fx_;
     std::unique_ptr<frmKestalMain> w_;
     QString pdf_;
     qint32 ann_ = 0;
@@ -53,7 +55,7 @@ class TstMainWinElsewhere : public QObject {
 
 private slots:
     void init() {
-        fx_ = std::make_unique<MainWinFixture>();
+        fx_ = std::make_unique<KestalFixture>();
         QVERIFY2(fx_->error().isEmpty(), qPrintable(fx_->error()));
         kv::Clock::setFixed(QDateTime(kToday, QTime(14, 30)));
         pdf_ = fx_->folder() + QStringLiteral("panic.pdf");

@@ -3,9 +3,10 @@
 #include "Clock.h"
 #include "DataControl.h"
 #include "DataGrid.h"
+#include "KestalFixture.h"
 #include "KestalReport.h"
-#include "MainWinFixture.h"
 #include "RecordsetModel.h"
+#include "WindowGestures.h"
 #include "frmKestalMain.h"
 
 #include <QTabBar>
@@ -15,6 +16,7 @@
 
 using kestal::frmKestalMain;
 using kestal::KestalReport;
+using namespace testsupport;
 
 namespace {
 const QDate kToday(2026, 12, 7);
@@ -22,7 +24,7 @@ const QDate kToday(2026, 12, 7);
 
 class TstMainWinKeys : public QObject {
     Q_OBJECT
-    std::unique_ptr<MainWinFixture> fx_;
+    std::unique_ptr<KestalFixture> fx_;
     std::unique_ptr<frmKestalMain> w_;
 
     // Puts the keyboard on a cell of a page's list.
@@ -36,7 +38,7 @@ class TstMainWinKeys : public QObject {
 
 private slots:
     void init() {
-        fx_ = std::make_unique<MainWinFixture>();
+        fx_ = std::make_unique<KestalFixture>();
         QVERIFY2(fx_->error().isEmpty(), qPrintable(fx_->error()));
         kv::Clock::setFixed(QDateTime(kToday, QTime(14, 30)));
     }
