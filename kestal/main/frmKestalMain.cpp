@@ -15,12 +15,14 @@
 #include "mdlKvLDAOUtils.h"
 #include "mdlKvTrueDBGrid7xUtils.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFont>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
@@ -121,9 +123,11 @@ frmKestalMain::frmKestalMain(QWidget* parent) : QMainWindow(parent) {
     // Every list is read when first shown; only later changes by others count.
     if (SystemDB.Database)
         changesSeen_ = SystemDB.Database->ChangeCounter();
+    setObjectName(QStringLiteral("frmKestalMain"));
     setWindowTitle(AppTitle());
     UIBuild();
     UISetupAllPages();
+    UIRestorePlaces();
     // The camera button waits for a capture service: no driver can be present yet.
     cmdAction_[0]->setEnabled(false);
 }
@@ -179,6 +183,7 @@ void frmKestalMain::UIBuild() {
                 });
         connect(grid, &forms::DataGrid::rowDoubleClicked, this,
                 [this, page](int row) { gridDoubleClicked(page, row); });
+        UIWatchColumnWidths(page);
         connect(grid, &forms::DataGrid::rightClickedOutsideRows, this,
                 [this, page] { gridRightClickedOutsideRows(page); });
         connect(grid, &forms::DataGrid::menuKeyPressed, this,
@@ -274,6 +279,11 @@ bool frmKestalMain::event(QEvent* e) {
     } else if (e->type() == QEvent::Show && !firstShown_)
         QTimer::singleShot(0, this, &frmKestalMain::firstSectionShow);
     return QMainWindow::event(e);
+}
+
+void frmKestalMain::closeEvent(QCloseEvent* e) {
+    UISavePlaces();
+    QMainWindow::closeEvent(e);
 }
 
 void frmKestalMain::changeEvent(QEvent* e) {
@@ -379,6 +389,7 @@ void frmKestalMain::PageVISSelectRecord(int page, qint32 id, const QString& keyF
 // An open recordset is enough (an empty list still shows its columns); a list that could
 // not be opened stays dirty and is tried again when its page is next shown.
 void frmKestalMain::PageVISLoad(int page) {
+    const QScopedValueRollback placing(placingColumns_, placingColumns_ + 1);
     std::shared_ptr<dao::Recordset> rs = kv::KvDAOGetRecordsetRO(
         SystemDB, QString::fromUtf8(pageLayouts()[page].statement), dao::dbOpenDynaset, true);
     datVIS_[page]->setRecordset(rs);
@@ -393,6 +404,7 @@ void frmKestalMain::PageVISLoad(int page) {
 }
 
 void frmKestalMain::PageVISSetupColumns(int page) {
+    const QScopedValueRollback placing(placingColumns_, placingColumns_ + 1);
     forms::DataGrid& grid = *tdbVIS_[page];
     kv::KvGridSetupList(grid);
     for (const ColumnLayout& layout : pageLayouts()[page].columns) {
@@ -420,6 +432,7 @@ void frmKestalMain::PageVISSetupColumns(int page) {
         if (forms::Column* mode = grid.column(QStringLiteral("BookoutMode")))
             mode->setHeaderToolTip(QStringLiteral("Bookout Mode"));
     }
+    PageVISApplyRememberedWidths(page);
     kv::KvGridLockByRecordset(grid, datVIS_[page]->recordset());
 }
 

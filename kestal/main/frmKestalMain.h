@@ -10,6 +10,7 @@
 #include "Value.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QPoint>
@@ -40,6 +41,13 @@ namespace kestal {
 
 class frmKestalMain : public QMainWindow {
     Q_OBJECT
+    // The window's place in twips and its state (0 normal, 1 minimised, 2 maximised),
+    // under the names the settings routines save and restore.
+    Q_PROPERTY(double Top READ Top WRITE setTop)
+    Q_PROPERTY(double Left READ Left WRITE setLeft)
+    Q_PROPERTY(double Height READ Height WRITE setHeight)
+    Q_PROPERTY(double Width READ Width WRITE setWidth)
+    Q_PROPERTY(int WindowState READ WindowStateCode WRITE setWindowStateCode)
 
 public:
     enum Page : int { PageCurrent = 0, PageFuture = 1, PageHistory = 2 };
@@ -95,11 +103,23 @@ public:
     // Opens the help document with the desktop's viewer.
     void HelpContents();
 
+    double Top() const;
+    double Left() const;
+    double Height() const;
+    double Width() const;
+    int WindowStateCode() const;
+    void setTop(double twips);
+    void setLeft(double twips);
+    void setHeight(double twips);
+    void setWidth(double twips);
+    void setWindowStateCode(int state);
+
     // The header line of a page's report printed on the given day.
     static QString ReportHeader(int page, const QDate& day);
 
 protected:
     bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
 
 private:
@@ -124,6 +144,10 @@ private:
     void UIBuildMenus();
     void UIBuildTabKeys();
     void UIUpdateRemoveFilter();
+    void UIRestorePlaces();
+    void UISavePlaces() const;
+    void UIWatchColumnWidths(int page);
+    QRect placedGeometry() const;
     void UIBuildPopupMenus();
     QFrame* UIBuildActions();
     void UISetupAllPages();
@@ -134,6 +158,7 @@ private:
     void PageVISSetupCmdAdd(int page);
     void PageVISLoad(int page);
     void PageVISSetupColumns(int page);
+    void PageVISApplyRememberedWidths(int page);
     QString selectedTabKey() const;
     int selectedPage() const;
     void selectTabOfPage(int page);
@@ -185,6 +210,8 @@ private:
     bool firstShown_ = false;
     quint64 changesSeen_ = 0;
     bool historyRefined_ = false; // a filter or sort is in force on History
+    int placingColumns_ = 0;      // the window itself is setting column widths
+    std::array<QHash<QString, double>, PageCount> columnWidthsMM_; // by field, user's own
 
     std::unique_ptr<quillon::KvFilters> mKvFilters;
 };

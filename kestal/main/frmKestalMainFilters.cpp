@@ -10,6 +10,7 @@
 #include "frmMenus.h" // KvFilters.h reads its menu window inline
 #include "mdlKvDataControlUtils.h"
 
+#include <QScopedValueRollback>
 #include <QStatusBar>
 
 namespace kestal {
@@ -54,6 +55,7 @@ void frmKestalMain::showFilterMenu(int row, int column) {
 void frmKestalMain::applyFilter(const kv::Value& clause) {
     if (clause.isNull() || !popupData_)
         return;
+    const QScopedValueRollback placing(placingColumns_, placingColumns_ + 1);
     kv::KvDataControlFilter(this, *popupData_,
                             QStringLiteral("(") + clause.toText() + QStringLiteral(")"));
     markFiltered();
@@ -62,6 +64,7 @@ void frmKestalMain::applyFilter(const kv::Value& clause) {
 void frmKestalMain::applySort(const kv::Value& clause) {
     if (clause.isNull() || !popupData_)
         return;
+    const QScopedValueRollback placing(placingColumns_, placingColumns_ + 1);
     kv::KvDataControlSort(this, *popupData_, clause.toText());
     markFiltered();
 }

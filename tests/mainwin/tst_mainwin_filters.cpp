@@ -247,6 +247,8 @@ private slots:
         if (way == QLatin1String("menu")) {
             remove->trigger();
         } else if (way == QLatin1String("escape")) {
+            w_->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w_.get()));
             view->setFocus();
             QTest::keyClick(view, Qt::Key_Escape);
         } else {
