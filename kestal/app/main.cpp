@@ -2,6 +2,7 @@
 #include "QtPrompter.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QWindow>
 #include <algorithm>
 #include <sys/stat.h>
@@ -12,6 +13,10 @@ int main(int argc, char* argv[]) {
     ::umask(::umask(0) & ~S_IWGRP);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestal"));
+    // The desktop ties the window to its launcher (kestal.desktop) by this name, and shows
+    // the launcher's icon for it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kestal"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kestal.png")));
     kv::QtPrompter::install();
     kestal::Main();
     // Without the data file Main has told the user and shown no window: nothing to run.

@@ -17,7 +17,6 @@
 
 #include <QCloseEvent>
 #include <QEvent>
-#include <QFont>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -198,26 +197,7 @@ void frmKestalMain::UIBuild() {
     layout->addWidget(UIBuildActions());
     setCentralWidget(central);
 
-    auto* bar = new QStatusBar(this);
-    bar->setObjectName(QStringLiteral("sbrStatusBar"));
-    const auto panel = [bar](const QString& name, const QString& text, bool stretch) {
-        auto* label = new QLabel(text, bar);
-        label->setObjectName(name);
-        label->setFrameShape(QFrame::Panel);
-        label->setFrameShadow(QFrame::Sunken);
-        if (stretch)
-            bar->addWidget(label, 1);
-        else
-            bar->addPermanentWidget(label);
-        return label;
-    };
-    panel(QStringLiteral("sbrMessages"), QStringLiteral("Messages"), true);
-    panel(QStringLiteral("sbrCaps"), QStringLiteral("CAPS"), false);
-    panel(QStringLiteral("sbrNum"), QStringLiteral("NUM"), false);
-    panel(QStringLiteral("sbrIns"), QStringLiteral("INS"), false);
-    panel(QStringLiteral("sbrDate"), kv::Format(kv::Clock::today(), QStringLiteral("dd/mm/yyyy")),
-          false);
-    setStatusBar(bar);
+    UIBuildStatusBar();
 
     tmrPopupMenu_ = new QTimer(this);
     tmrPopupMenu_->setObjectName(QStringLiteral("tmrPopupMenu"));

@@ -143,6 +143,7 @@ private:
     void UIBuild();
     void UIBuildMenus();
     void UIBuildTabKeys();
+    void UIBuildStatusBar();
     void UIUpdateRemoveFilter();
     void UIRestorePlaces();
     void UISavePlaces() const;

@@ -290,6 +290,9 @@ private slots:
         QTest::newRow("messages") << "sbrMessages"
                                   << "Messages"
                                   << "" << true;
+        QTest::newRow("insert") << "sbrIns"
+                                << "INS"
+                                << "" << false;
         QTest::newRow("date") << "sbrDate"
                               << "07/12/2026"
                               << "" << true;

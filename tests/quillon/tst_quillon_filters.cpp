@@ -335,7 +335,8 @@ private slots:
         whenShown([&] {
             frmFLTFindFor* d = shownDialog();
             QVERIFY(d);
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Nobody"));
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            QTest::keyClicks(d->focusWidget(), QStringLiteral("Nobody"));
             typed = d->txtCriteria()->text();
             comparison = d->cboType()->currentIndex();
             d->cmdCancel()->click();
