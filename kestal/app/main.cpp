@@ -1,5 +1,6 @@
 #include "KestalMain.h"
 #include "QtPrompter.h"
+#include "TestPatternDriver.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -18,6 +19,9 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("kestal"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kestal.png")));
     kv::QtPrompter::install();
+    // A developer without a camera sees the camera windows work on a moving pattern.
+    if (qEnvironmentVariableIsSet("KESTAL_TEST_PATTERN_CAMERA"))
+        capture::installTestPattern();
     kestal::Main();
     // Without the data file Main has told the user and shown no window: nothing to run.
     const QWindowList windows = QGuiApplication::topLevelWindows();

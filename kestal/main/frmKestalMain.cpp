@@ -12,6 +12,7 @@
 #include "mdlKvBaseErrorUtils.h"
 #include "mdlKvBaseSQLUtils.h"
 #include "mdlKvDataControlUtils.h"
+#include "mdlKvKestalCamUtils.h"
 #include "mdlKvLDAOUtils.h"
 #include "mdlKvTrueDBGrid7xUtils.h"
 
@@ -127,8 +128,7 @@ frmKestalMain::frmKestalMain(QWidget* parent) : QMainWindow(parent) {
     UIBuild();
     UISetupAllPages();
     UIRestorePlaces();
-    // The camera button waits for a capture service: no driver can be present yet.
-    cmdAction_[0]->setEnabled(false);
+    cmdAction_[0]->setEnabled(CameraPresent());
 }
 
 frmKestalMain::~frmKestalMain() {
@@ -228,6 +228,7 @@ QFrame* frmKestalMain::UIBuildActions() {
         cmdAction_[i] = button;
     }
     row->addStretch(1);
+    connect(cmdAction_[0], &QPushButton::clicked, this, [this] { LaunchCameraConfig(this); });
     connect(cmdAction_[1], &QPushButton::clicked, this, &frmKestalMain::cmdAddClicked);
     // The Panic List's key is written on the button, where it is found in a crisis.
     cmdAction_[2]->setText(cmdAction_[2]->text() + QStringLiteral(" (") +
