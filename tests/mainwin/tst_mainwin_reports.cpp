@@ -1,8 +1,9 @@
 // Printed lists, read back from the PDF the report writes, and the help document.
 #include "Clock.h"
 #include "DataGrid.h"
+#include "KestalFixture.h"
 #include "KestalReport.h"
-#include "MainWinFixture.h"
+#include "WindowGestures.h"
 #include "frmKestalMain.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QtTest>
 
 using kestal::frmKestalMain;
+using namespace testsupport;
 using kestal::KestalReport;
 
 // Stands in for the desktop's document viewer: remembers what it was asked to open.
@@ -29,7 +31,7 @@ public slots:
 
 class TstMainWinReports : public QObject {
     Q_OBJECT
-    std::unique_ptr<MainWinFixture> fx_;
+    std::unique_ptr<KestalFixture> fx_;
     std::unique_ptr<frmKestalMain> w_;
     QString pdf_;
 
@@ -43,7 +45,7 @@ class TstMainWinReports : public QObject {
 
 private slots:
     void init() {
-        fx_ = std::make_unique<MainWinFixture>();
+        fx_ = std::make_unique<KestalFixture>();
         QVERIFY2(fx_->error().isEmpty(), qPrintable(fx_->error()));
         kv::Clock::setFixed(QDateTime(QDate(2026, 12, 7), QTime(14, 30)));
         pdf_ = fx_->folder() + QStringLiteral("report.pdf");
