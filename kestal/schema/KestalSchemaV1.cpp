@@ -176,12 +176,27 @@ QStringList statements() {
 
 } // namespace
 
+// Desks sharing a server learn of each other's changes from a notification that every
+// statement changing a table sends, with the sender's process id, when it commits.
+QStringList changeNotices() {
+    QStringList list{QStringLiteral(
+        "CREATE FUNCTION kv_notify_change() RETURNS trigger LANGUAGE plpgsql AS "
+        "'BEGIN PERFORM pg_notify(''kv_changes'', pg_backend_pid()::text); RETURN NULL; END'")};
+    for (const char* table : {"Company", "Visitor", "Host", "VisitType", "Visits", "Bookings"})
+        list << QStringLiteral("CREATE TRIGGER kv_changed AFTER INSERT OR UPDATE OR DELETE ON %1 "
+                               "FOR EACH STATEMENT EXECUTE FUNCTION kv_notify_change()")
+                    .arg(QLatin1String(table));
+    return list;
+}
+
 QStringList version1Statements(Store where) {
     store = where;
     QStringList list = statements();
-    if (where == Store::Server)
+    if (where == Store::Server) {
+        list << changeNotices();
         for (QString& s : list)
             s = bracketNames(s);
+    }
     return list;
 }
 

@@ -194,6 +194,12 @@ bool OdbcDatabase::isOpen() const {
     return s_->link().isOpen();
 }
 
+quint64 OdbcDatabase::ChangeCounter() const {
+    if (!s_->link().isOpen())
+        raise(err::ObjectClosed);
+    return changes_.poll(s_->link(), connectValue(s_->connect(), QStringLiteral("PWD")));
+}
+
 void OdbcDatabase::beginTrans() {
     s_->link().begin();
 }

@@ -2,6 +2,7 @@
 // A database on a server, reached through ODBC ("ODBC;DSN=…" or "ODBC;Driver=…;Server=…").
 
 #include "Backend.h"
+#include "OdbcChanges.h"
 #include "OdbcSession.h"
 
 namespace dao::detail {
@@ -23,6 +24,7 @@ public:
     void CreateProperty(const QString& name, int type, const Value& v) override;
     void Close() override;
     bool isOpen() const override;
+    quint64 ChangeCounter() const override;
 
     void beginTrans() override;
     void commitTrans() override;
@@ -32,6 +34,7 @@ public:
 private:
     std::shared_ptr<OdbcSession> s_;
     int recordsAffected_ = 0;
+    mutable ChangeListener changes_;
 };
 
 std::shared_ptr<Backend> makeOdbcBackend();
