@@ -57,7 +57,13 @@ QStringList statements() {
     QStringList prelude;
     if (store == Store::Server)
         prelude << QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext")
-                << QStringLiteral("CREATE DOMAIN yesno AS SMALLINT");
+                << QStringLiteral("CREATE DOMAIN yesno AS SMALLINT")
+                // Text joined from case-blind text is case-blind too, as in Jet.
+                << QStringLiteral("CREATE FUNCTION kv_concat(CITEXT, CITEXT) RETURNS CITEXT "
+                                  "IMMUTABLE LANGUAGE SQL AS 'SELECT CAST(CAST($1 AS TEXT) || "
+                                  "CAST($2 AS TEXT) AS CITEXT)'")
+                << QStringLiteral("CREATE OPERATOR || (LEFTARG = CITEXT, RIGHTARG = CITEXT, "
+                                  "FUNCTION = kv_concat)");
     return prelude +
            QStringList{
                // Lookup data, reached by the program only through the views below.

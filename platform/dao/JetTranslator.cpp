@@ -57,9 +57,14 @@ Tokens convert(Tokens t, const Dialect& d) {
         const bool call = next < t.size() && t[next].isPunct('(');
         const bool member = (prev >= 0 && t[prev].isPunct('.')) ||
                             (next < t.size() && t[next].isPunct('.')) || call;
+        // A name before "(" is a call, unless it follows a word that names a table there.
+        bool tableBeforeParen = false;
+        if (call && prev >= 0)
+            for (const char* w : {"INTO", "TABLE", "ON", "REFERENCES", "JOIN", "FROM", "UPDATE"})
+                tableBeforeParen = tableBeforeParen || t[prev].isWord(w);
         QString quoted;
-        if (d.server() && (tok.kind == Token::Word || tok.kind == Token::Name) && !call &&
-            serverName(d, tok.name, quoted)) {
+        if (d.server() && (tok.kind == Token::Word || tok.kind == Token::Name) &&
+            (!call || tableBeforeParen) && serverName(d, tok.name, quoted)) {
             tok.kind = Token::Name;
             tok.text = quoted;
         } else if (tok.kind == Token::Word && !member) {

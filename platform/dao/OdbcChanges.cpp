@@ -26,12 +26,19 @@ bool ChangeListener::start(OdbcLink& link, const QString& password) {
     const Cells& w = where.rows[0];
     ownPid_ = w[4].value_or(QString());
     const QByteArray host = w[0]->toUtf8(), port = w[1]->toUtf8(),
-                     db = w[2].value_or(QString()).toUtf8(), user = w[3].value_or(QString()).toUtf8(),
-                     pwd = password.toUtf8();
-    const char* keys[] = {"host", "port", "dbname", "user", "connect_timeout",
-                          "application_name", password.isEmpty() ? nullptr : "password", nullptr};
-    const char* values[] = {host.constData(), port.constData(), db.constData(), user.constData(),
-                            "5", "kestal change listener", pwd.constData(), nullptr};
+                     db = w[2].value_or(QString()).toUtf8(),
+                     user = w[3].value_or(QString()).toUtf8(), pwd = password.toUtf8();
+    const char* keys[] = {"host",
+                          "port",
+                          "dbname",
+                          "user",
+                          "connect_timeout",
+                          "application_name",
+                          password.isEmpty() ? nullptr : "password",
+                          nullptr};
+    const char* values[] = {
+        host.constData(),         port.constData(), db.constData(), user.constData(), "5",
+        "kestal change listener", pwd.constData(),  nullptr};
     conn_ = PQconnectdbParams(keys, values, 0);
     if (PQstatus(conn_) != CONNECTION_OK) {
         stop();
