@@ -53,5 +53,6 @@ int runVisitTypes(const QStringList& args);
 int runDemo(const QStringList& args);
 int runCheck(const QStringList& args);
 int runUpgrade(const QStringList& args);
+int runMigrate(const QStringList& args);
 
 } // namespace kestaldb

@@ -103,6 +103,10 @@ std::shared_ptr<dao::Database> openDataFile(const QString& folder, bool currentS
             checkVersion(*db, databaseName(folder));
         return db;
     }
+    return openFileIn(folder, currentSchema);
+}
+
+std::shared_ptr<dao::Database> openFileIn(const QString& folder, bool currentSchema) {
     const QString path = dataFilePath(folder);
     if (!QFileInfo(path).isFile())
         throw Failure(ExitDataFile, QStringLiteral("there is no data file %1 (make one with "

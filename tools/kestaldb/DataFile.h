@@ -23,6 +23,9 @@ QString databaseName(const QString& folder);
 // than this version of the program is refused too.
 std::shared_ptr<dao::Database> openDataFile(const QString& folder, bool currentSchema = true);
 
+// The data file in the folder, whatever --dsn or --connect say; its schema must be current.
+std::shared_ptr<dao::Database> openFileIn(const QString& folder, bool currentSchema = true);
+
 // Makes a new, empty data file; refuses to touch one that is already there.
 std::shared_ptr<dao::Database> createDataFile(const QString& folder);
 
