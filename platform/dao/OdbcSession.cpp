@@ -60,7 +60,22 @@ const RelationInfo& OdbcSession::relation(const QString& name) {
         info.keyColumn = *key.rows[0][0];
         info.sequence = key.rows[0][1].value_or(QString());
         info.writable = key.rows[0][2].value_or(QString()) == QLatin1String("1");
+        return *relations_.insert(name, info);
     }
+    // A view that joins tables (a list) is keyed, read-only, by its first column when that
+    // is the primary key of one of its tables by name: the lists begin with the key of the
+    // table they list, whose rows the joins only add names to.
+    const Result listKey = link_.query(
+        QStringLiteral(
+            "SELECT a.attname FROM pg_attribute a WHERE a.attrelid = %1::regclass AND a.attnum "
+            "= 1 AND EXISTS (SELECT 1 FROM pg_rewrite w JOIN pg_depend d ON d.objid = w.oid AND "
+            "d.classid = 'pg_rewrite'::regclass AND d.refclassid = 'pg_class'::regclass JOIN "
+            "pg_index i ON i.indrelid = d.refobjid AND i.indisprimary AND i.indnatts = 1 JOIN "
+            "pg_attribute k ON k.attrelid = d.refobjid AND k.attnum = i.indkey[0] WHERE "
+            "w.ev_class = %1::regclass AND d.refobjid <> w.ev_class AND k.attname = a.attname)")
+            .arg(rel));
+    if (!listKey.rows.empty() && listKey.rows[0][0])
+        info.keyColumn = *listKey.rows[0][0];
     return *relations_.insert(name, info);
 }
 
