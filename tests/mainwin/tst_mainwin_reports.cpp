@@ -1,6 +1,7 @@
 // Printed lists, read back from the PDF the report writes, and the help document.
 #include "Clock.h"
 #include "DataGrid.h"
+#include "InstallFolder.h"
 #include "KestalFixture.h"
 #include "KestalReport.h"
 #include "WindowGestures.h"
@@ -197,6 +198,20 @@ private slots:
         QCOMPARE(boxes[0].icon, kv::MsgIcon::Exclamation);
         QCOMPARE(boxes[0].buttons, kv::MsgButtons::OK);
         QCOMPARE(boxes[0].caption, QStringLiteral("Tollan Lite"));
+    }
+
+    // A build makes the user guide into its own installation folder, so Help opens the
+    // real document from a fresh build.
+    void helpDocumentOfTheBuild() {
+        ViewerStub viewer;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "open");
+        showWindow();
+        kv::setInstallFolder(QCoreApplication::applicationDirPath());
+        w_->findChild<QAction*>(QStringLiteral("mnuHelpItem(0)"))->trigger();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        const QString help = QCoreApplication::applicationDirPath() + "/KestalHelp.pdf";
+        QCOMPARE(viewer.opened, QList<QUrl>{QUrl::fromLocalFile(help)});
+        QCOMPARE(fx_->prompter().calls().size(), 0);
     }
 };
 

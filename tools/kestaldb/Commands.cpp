@@ -59,6 +59,14 @@ const QList<Command>& commands() {
              "database that already holds tables is left as it is. The data file is not\n"
              "changed.\n"),
          runMigrate},
+        {QStringLiteral("folder"), QStringLiteral("print the data folder the program uses"),
+         QStringLiteral(
+             "Usage: kestaldb folder\n"
+             "Prints the data folder of the program: the folder of the program when it runs\n"
+             "from its build folder, /var/lib/kestal when it is installed, or the folder\n"
+             "named by the environment variable KESTAL_DATA_DIR. Every command uses it when\n"
+             "no FOLDER is given.\n"),
+         runFolder},
     };
     return list;
 }
@@ -78,6 +86,12 @@ void expectAtMost(const QStringList& args, qsizetype count, const QString& comma
         throw Failure(ExitUsage, QStringLiteral("too many arguments for %1\nTry 'kestaldb %1 "
                                                 "--help'.")
                                      .arg(command));
+}
+
+int runFolder(const QStringList& args) {
+    expectAtMost(args, 0, QStringLiteral("folder"));
+    say(QDir::toNativeSeparators(QDir::cleanPath(kv::installFolder())));
+    return ExitOk;
 }
 
 void say(const QString& line) {

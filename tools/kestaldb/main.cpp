@@ -18,7 +18,7 @@ QString overview() {
         "Usage: kestaldb COMMAND [ARGUMENTS] [FOLDER] [--dsn NAME | --connect STRING]\n"
         "Creates and looks after KestalDAT.MDB, the data file of Tollan Lite.\n"
         "FOLDER is the installation folder holding the data file; when it is left out,\n"
-        "the folder of kestaldb itself is used.\n"
+        "the program's data folder is used ('kestaldb folder' prints it).\n"
         "--dsn NAME works on the server database of the ODBC data source NAME instead,\n"
         "--connect STRING on the one an ODBC connect string names (\"Driver={SQL Server};\n"
         "Server=HOST[:PORT];Database=NAME;\"); the login comes from the data source or the\n"
