@@ -99,6 +99,12 @@ void engineFigures(dao::Database& db) {
             rs->field(c).value();
     std::printf("engine:   open and read 40 rows %.2f ms (median of 7); walk %ld rows %.2f s\n",
                 median(firsts), rows, ms(t) / 1000.0);
+    QElapsedTimer last;
+    last.start();
+    auto jump = db.OpenRecordset(kHistory, dao::dbOpenDynaset, dao::dbReadOnly);
+    jump->MoveLast();
+    jump->field(0).value();
+    std::printf("engine:   open and MoveLast %.2f s\n", ms(last) / 1000.0);
 }
 
 // The same statement as the engine sends it, through ODBC alone: every row fetched and

@@ -10,6 +10,8 @@ OdbcRowSet::OdbcRowSet(std::shared_ptr<OdbcSession> session, QString body, QList
     : s_(std::move(session)), body_(std::move(body)), order_(std::move(order)) {
     describe();
     complete_ = appendOnly;
+    // Ascending, the Nulls of the first order column come first; descending, last.
+    nullSegment_ = !order_.isEmpty() && !order_.first().desc;
 }
 
 void OdbcRowSet::describe() {
@@ -94,39 +96,84 @@ void OdbcRowSet::readAll() {
     complete_ = true;
 }
 
-void OdbcRowSet::readChunk() {
-    const qint64 limit = keys_.empty() ? kFirstRows : kChunk;
-    QString sql = QStringLiteral("SELECT * FROM (%1) AS kv_q").arg(body_);
-    if (!keys_.empty()) {
-        QList<AnchorTerm> terms;
-        bool desc = false;
-        auto add = [&](int column, bool d, bool notNull) {
-            AnchorTerm a;
-            a.column = sqlName(columns_[size_t(column)].name);
-            a.desc = d;
-            const kv::Value& v = anchor_[size_t(column)];
-            a.anchorNull = v.isNull() ? AnchorTerm::IsNull : AnchorTerm::NotNull;
-            a.anchor = serverLiteral(v, columns_[size_t(column)].kind);
-            a.columnNotNull = notNull;
-            terms.append(a);
-        };
-        for (size_t i = 0; i < orderColumns_.size(); ++i) {
-            desc = order_[qsizetype(i)].desc;
-            add(orderColumns_[i], desc, false);
+// The condition of the next chunk: rows after the anchor (the last row read) in the
+// chunks' order, within the current segment of the first order column. Nulls of that column
+// are a segment of their own (first ascending, last descending), so that within the
+// segment of values a range on the column lets its index serve every chunk.
+QString OdbcRowSet::chunkCondition() const {
+    QStringList parts;
+    QList<AnchorTerm> terms;
+    bool desc = false;
+    for (size_t i = 0; i < orderColumns_.size(); ++i) {
+        desc = order_[qsizetype(i)].desc;
+        if (i == 0) {
+            parts << sqlName(columns_[size_t(orderColumns_[0])].name) +
+                         (nullSegment_ ? QStringLiteral(" IS NULL")
+                                       : QStringLiteral(" IS NOT NULL"));
+            if (nullSegment_) // every row of the segment has the same (no) value
+                continue;
         }
-        add(key_, desc, true);
-        sql += QStringLiteral(" WHERE ") + afterAnchor(terms, true, s_->dialect());
+        if (!anchored_)
+            continue;
+        AnchorTerm a;
+        const int column = orderColumns_[i];
+        a.column = sqlName(columns_[size_t(column)].name);
+        a.desc = desc;
+        const kv::Value& v = anchor_[size_t(column)];
+        a.anchorNull = v.isNull() ? AnchorTerm::IsNull : AnchorTerm::NotNull;
+        a.anchor = serverLiteral(v, columns_[size_t(column)].kind);
+        a.columnNotNull = i == 0;
+        terms.append(a);
     }
-    sql += QStringLiteral(" ORDER BY %1 LIMIT %2").arg(orderText()).arg(limit);
+    if (anchored_) {
+        AnchorTerm k;
+        k.column = keyName();
+        k.desc = desc;
+        k.anchorNull = AnchorTerm::NotNull;
+        k.anchor = QString::number(anchor_[size_t(key_)].toInt64());
+        k.columnNotNull = true;
+        terms.append(k);
+        parts << QLatin1Char('(') + afterAnchor(terms, true, s_->dialect()) + QLatin1Char(')');
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+// The next chunk of rows; with keysOnly, the keys of all the rows left (a jump to the end
+// reads no values it does not show).
+void OdbcRowSet::readChunk(bool keysOnly) {
+    const qint64 limit = keys_.empty() ? kFirstRows : kChunk;
+    QString sql = QStringLiteral("SELECT %1 FROM (%2) AS kv_q")
+                      .arg(keysOnly ? keyName() : QStringLiteral("*"), body_);
+    const QString condition = chunkCondition();
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condition;
+    sql += QStringLiteral(" ORDER BY ") + orderText();
+    if (!keysOnly)
+        sql += QStringLiteral(" LIMIT %1").arg(limit);
     const Result r = s_->link().query(sql);
     for (const Cells& cells : r.rows) {
+        if (keysOnly) {
+            keys_.push_back(cells[0].value_or(QString()).toLongLong());
+            continue;
+        }
         Row row = toRow(cells);
         keys_.push_back(row[size_t(key_)].toInt64());
         anchor_ = row;
+        anchored_ = true;
         cache(qint64(keys_.size()) - 1, std::move(row));
     }
-    if (qint64(r.rows.size()) < limit)
-        complete_ = true;
+    if (keysOnly || qint64(r.rows.size()) < limit) {
+        // This segment is done: on to the other one, if any, from its start.
+        if (orderColumns_.empty() || segmentsDone_) {
+            complete_ = true;
+        } else {
+            segmentsDone_ = true;
+            nullSegment_ = !nullSegment_;
+            anchored_ = false;
+            if (keysOnly)
+                readChunk(true);
+        }
+    }
 }
 
 bool OdbcRowSet::has(qint64 pos) {
@@ -142,6 +189,8 @@ bool OdbcRowSet::has(qint64 pos) {
 }
 
 qint64 OdbcRowSet::complete() {
+    if (!complete_ && chunked_ && !keys_.empty())
+        readChunk(true);
     while (!complete_)
         has(known());
     return known();

@@ -64,7 +64,8 @@ private:
     void describe();
     Row toRow(const Cells& cells) const;
     void readAll();
-    void readChunk();
+    void readChunk(bool keysOnly = false);
+    QString chunkCondition() const;
     void cache(qint64 pos, Row row);
     Page& page(qint64 index);
     QString keyName() const;
@@ -82,7 +83,10 @@ private:
     std::vector<qint64> keys_;
     std::vector<Row> rows_; // every row, when read in one pass
     bool complete_ = false;
-    Row anchor_; // the last row read, for the next chunk
+    Row anchor_;                // the last row read, for the next chunk
+    bool anchored_ = false;     // anchor_ is a row of the current segment
+    bool nullSegment_ = false;  // reading the rows whose first order value is Null
+    bool segmentsDone_ = false; // the first of the two segments is behind
     qint64 visited_ = 0;
 
     std::unordered_map<qint64, Page> pages_;

@@ -6,6 +6,7 @@
 #include "FileRecordset.h"
 #include "TestServer.h"
 
+#include <QSet>
 #include <QTest>
 
 using namespace testsupport;
@@ -243,6 +244,50 @@ private slots:
         filtered->MoveLast();
         QCOMPARE(filtered->RecordCount(), 4);
         QCOMPARE(filtered->value(QStringLiteral("VisitID")).toInt64(), 1);
+    }
+
+    // Rows whose order value is Null come first ascending and last descending, each row
+    // once, across the chunks of a long list.
+    void nullsInOrder_data() {
+        addStoreColumn();
+        QTest::addColumn<bool>("descending");
+        for (const char* store : kStores) {
+            QTest::addRow("%s: ascending", store) << store << false;
+            QTest::addRow("%s: descending", store) << store << true;
+        }
+    }
+    void nullsInOrder() {
+        QFETCH(QString, store);
+        QFETCH(bool, descending);
+        StoreDatabase stores;
+        KV_OPEN_STORE(db, stores, store);
+        const int n = 2500;
+        fill(*db, n);
+        db->Execute(QStringLiteral("UPDATE Visits SET DateOut = DateIn WHERE VisitID Mod 3 <> 0"),
+                    dao::dbFailOnError);
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT VisitID, DateOut FROM Visits ORDER BY "
+                                                   "DateOut") +
+                                        (descending ? QStringLiteral(" DESC") : QString()),
+                                    dao::dbOpenDynaset, dao::dbReadOnly);
+        QSet<qint64> seen;
+        bool nullSeen = false, valueSeen = false;
+        QDate previous;
+        for (; !rs->EOF(); rs->MoveNext()) {
+            const kv::Value out = rs->value(QStringLiteral("DateOut"));
+            seen.insert(rs->value(QStringLiteral("VisitID")).toInt64());
+            if (out.isNull()) {
+                QVERIFY2(descending || !valueSeen, "a Null after a value, ascending");
+                nullSeen = true;
+                continue;
+            }
+            QVERIFY2(!descending || !nullSeen, "a value after a Null, descending");
+            valueSeen = true;
+            const QDate d = out.toDateTime().date();
+            if (previous.isValid())
+                QVERIFY(descending ? d <= previous : d >= previous);
+            previous = d;
+        }
+        QCOMPARE(seen.size(), n);
     }
 
     // Work in a transaction is undone by a rollback, and kept by a commit for another
