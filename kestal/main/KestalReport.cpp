@@ -9,6 +9,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <algorithm>
 #include <memory>
@@ -34,7 +35,7 @@ QFont reportFont(double points, bool bold = false, bool underline = false) {
 }
 
 void setUp(QPrinter& printer, const QString& title) {
-    printer.setDocName(title);
+    printer.setDocName(KestalReport::documentName(title));
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setPageMargins(QMarginsF(kMarginMM, kMarginMM, kMarginMM, kMarginMM),
                            QPageLayout::Millimeter);
@@ -58,6 +59,16 @@ struct KestalReport::Layout {
 
 KestalReport::KestalReport(forms::DataGrid& grid, QString header)
     : grid_(grid), header_(std::move(header)) {}
+
+// The header is also the document's name, which print dialogs offer as the file name: it
+// keeps only what every file system and mail program takes (no colon, no slash).
+QString KestalReport::documentName(const QString& header) {
+    QString name;
+    for (const QChar c : header)
+        if (c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-'))
+            name += c;
+    return name.simplified();
+}
 
 void KestalReport::setPreviewFile(const QString& pdfFile) {
     previewFileSetting() = pdfFile;
@@ -178,6 +189,9 @@ void KestalReport::preview(QWidget* parent) const {
     setUp(printer, header_);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(header_);
+    // A list is read across its width; a whole page at once is too small to read.
+    if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
+        view->fitToWidth();
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [this](QPrinter* p) { render(*p); });
     dialog.exec();

@@ -30,6 +30,9 @@ public:
     // is set, the report is written there instead and no window opens.
     void preview(QWidget* parent) const;
 
+    // The name a header gives the printed document (and the file a dialog suggests).
+    static QString documentName(const QString& header);
+
     static void setPreviewFile(const QString& pdfFile);
     static QString previewFile();
 

@@ -130,7 +130,17 @@ void frmKestalMain::BookOutVisit(qint32 visitID, bool adminBookOut) {
 
 void frmKestalMain::PrintList(int page) {
     guarded(QStringLiteral("PrintList"), [&] {
+        PageVISNoteOutsideChanges();
+        // The list of who is on site is read at the moment it is printed, whatever the
+        // page showed: in an evacuation a visitor booked out a minute ago at another desk
+        // must not be searched for.
+        if (page == PageCurrent)
+            pageDirty_[PageCurrent] = true;
         PageVISReload(page);
+        // A list that could not be read has said so in its box; an empty or old report
+        // would pass for the truth.
+        if (pageDirty_[page])
+            return;
         const KestalReport report(*tdbVIS_[page], ReportHeader(page, kv::Clock::today()));
         report.preview(this);
     });

@@ -4,8 +4,10 @@
 
 #include "DataControl.h"
 #include "DataGrid.h"
+#include "KvFilters.h"
 #include "Prompter.h"
 #include "frmKestalMain.h"
+#include "frmMenus.h" // KvFilters.h reads its menu window inline
 
 #include <QMenu>
 #include <QTimer>
@@ -91,6 +93,26 @@ void frmKestalMain::gridRightClicked(int page, int row, int column, bool onRecor
             showFilterMenu(row, column);
         }
     });
+}
+
+// Outside the rows only the History offers a menu: its filter menu without a field, whose
+// one choice is removing the filter. It is the way back from a filter that matched nothing.
+void frmKestalMain::gridRightClickedOutsideRows(int page) {
+    if (page != PageHistory)
+        return;
+    popupGrid_ = tdbVIS_[page];
+    popupData_ = datVIS_[page];
+    guarded(QStringLiteral("tdbVIS_MouseDown"),
+            [this] { mKvFilters->ShowFilterMenu(kv::Value::null(), kv::Value::null()); });
+}
+
+// The Menu key and Shift+F10 open what a right-click on the current row would: its popup
+// menu, or on the History the filter menu of the current cell.
+void frmKestalMain::gridMenuKey(int page, int row, int column, const QPoint& globalPos) {
+    if (row >= 0)
+        gridRightClicked(page, row, column, page != PageHistory, globalPos);
+    else
+        gridRightClickedOutsideRows(page);
 }
 
 void frmKestalMain::popupChosen(int page, int item) {

@@ -1,5 +1,6 @@
 #include "mdlKestalMain.h"
 
+#include "ErrObject.h"
 #include "InstallFolder.h"
 #include "KestalDataFile.h"
 #include "Prompter.h"
@@ -8,6 +9,7 @@
 #include "mdlKvBaseErrorUtils.h"
 
 #include <QFileInfo>
+#include <cstdio>
 #include <limits>
 
 namespace kestal {
@@ -114,6 +116,15 @@ bool OpenSystemDatabase() {
         }
         const QString path = kv::installFolder() + DataFileName();
         if (!QFileInfo(path).isFile()) {
+            // The boxes say only that a file is missing; the log says where it was looked
+            // for and how to make one, for whoever sets the desk up.
+            const QString folder = kv::installFolder();
+            const QString note =
+                QStringLiteral("File=%1 (make one with: kestaldb create \"%2\")").arg(path, folder);
+            const kv::ErrObject missing = kv::ErrObject::make(
+                3024, QStringLiteral("Could not find file '%1'.").arg(path), AppTitle());
+            if (!kv::ERRLogWrite(missing, QStringLiteral("OpenSystemDatabase"), kv::Value(note)))
+                std::fprintf(stderr, "%s\n", qPrintable(note));
             // No caption of its own: the runtime's boxes then carry the application title.
             kv::MsgBox(QStringLiteral("A vital system file cannot be found!"), kv::MsgButtons::OK,
                        kv::MsgIcon::Critical, AppTitle());

@@ -5,10 +5,13 @@
 #include "RecordsetModel.h"
 #include "ScreenTwips.h"
 
+#include <QDateTime>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -20,6 +23,7 @@ class GridView : public QTableView {
 public:
     explicit GridView(DataGrid* grid) : QTableView(grid), grid_(grid) {
         verticalHeader()->viewport()->installEventFilter(this);
+        horizontalHeader()->viewport()->installEventFilter(this);
     }
 
 protected:
@@ -31,6 +35,29 @@ protected:
             return;
         }
         QTableView::mousePressEvent(e);
+    }
+
+    void keyPressEvent(QKeyEvent* e) override {
+        const bool menuKey = e->key() == Qt::Key_Menu ||
+                             (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier);
+        const QModelIndex current = currentIndex();
+        if (menuKey) {
+            const QRect cell = visualRect(current);
+            const QPoint at = current.isValid() ? cell.center() : QPoint(0, 0);
+            emit grid_->menuKeyPressed(current.isValid() ? current.row() : -1,
+                                       current.isValid() ? current.column() : -1,
+                                       viewport()->mapToGlobal(at));
+            e->accept();
+            return;
+        }
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+            e->modifiers() == Qt::NoModifier && current.isValid() &&
+            editTriggers() == NoEditTriggers) {
+            emit grid_->rowDoubleClicked(current.row());
+            e->accept();
+            return;
+        }
+        QTableView::keyPressEvent(e);
     }
 
     void mouseDoubleClickEvent(QMouseEvent* e) override {
@@ -52,13 +79,15 @@ protected:
         return QTableView::moveCursor(action, modifiers);
     }
 
+    // Right presses on the record selectors, the column headers and the caption are the
+    // grid's as well.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == verticalHeader()->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && event->type() == QEvent::MouseButtonPress) {
             auto* e = static_cast<QMouseEvent*>(event);
             if (e->button() == Qt::RightButton) {
-                const QPoint pos =
-                    verticalHeader()->viewport()->mapTo(grid_, e->position().toPoint());
-                grid_->handleRightPress(pos, e->globalPosition().toPoint());
+                grid_->handleRightPress(widget->mapTo(grid_, e->position().toPoint()),
+                                        e->globalPosition().toPoint());
                 return true;
             }
         }
@@ -81,6 +110,7 @@ DataGrid::DataGrid(QWidget* parent)
     caption_->hide();
     layout->addWidget(caption_);
     layout->addWidget(view_);
+    caption_->installEventFilter(view_);
 
     view_->setModel(model_);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -89,7 +119,8 @@ DataGrid::DataGrid(QWidget* parent)
     QHeaderView* rows = view_->verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(view_->fontMetrics().height() + 6);
-    rows->setFixedWidth(view_->fontMetrics().height());
+    // Wide enough to hit: the record selector is where a row's menu opens.
+    rows->setFixedWidth(qMax(24, view_->fontMetrics().height() * 3 / 2));
     rows->setSectionsClickable(true);
     view_->horizontalHeader()->setSectionsMovable(false);
     view_->horizontalHeader()->setHighlightSections(false);
@@ -222,6 +253,7 @@ bool DataGrid::handleRightPress(const QPoint& posInGrid, const QPoint& globalPos
         emit rightClicked(hit.row, hit.column, false, globalPos);
         return true;
     }
+    emit rightClickedOutsideRows(globalPos);
     return false;
 }
 
@@ -231,7 +263,21 @@ void DataGrid::applyColumn(int index) {
         return;
     view_->setColumnHidden(index, !c->isVisible());
     if (c->widthMM() >= 0)
-        view_->setColumnWidth(index, kv::ui::twipsToPixelsX(view_, kv::KvMMToTwips(c->widthMM())));
+        view_->setColumnWidth(
+            index,
+            qMax(kv::ui::twipsToPixelsX(view_, kv::KvMMToTwips(c->widthMM())), formattedWidth(*c)));
+}
+
+// Widths are kept in millimetres, but the text follows the desktop's font: a formatted
+// column ("dd/mm/yy", "hh:nn") is never made too narrow to show its whole value.
+int DataGrid::formattedWidth(const Column& column) const {
+    if (column.numberFormat().isEmpty())
+        return 0;
+    const QString widest =
+        column.text(kv::Value(QDateTime(QDate(2088, 12, 28), QTime(23, 58, 58))));
+    const int margin =
+        view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1;
+    return view_->fontMetrics().horizontalAdvance(widest) + 2 * margin + 4;
 }
 
 void DataGrid::applyAllColumns() {

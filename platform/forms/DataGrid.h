@@ -74,8 +74,15 @@ public:
 
 signals:
     // Mouse button 2 pressed over a row: on its record selector (column -1) or on a
-    // data cell. Nothing is emitted over headers or empty space.
+    // data cell.
     void rightClicked(int row, int column, bool onRecordSelector, const QPoint& globalPos);
+    // Mouse button 2 pressed anywhere else: the caption, the column headers, the space
+    // below the last row. A list that shows no rows is reachable only there.
+    void rightClickedOutsideRows(const QPoint& globalPos);
+    // The Menu key or Shift+F10: the current cell (row and column -1 when there is none)
+    // and a point on it where a menu can open.
+    void menuKeyPressed(int row, int column, const QPoint& globalPos);
+    // A double-click on a row, or Enter on the current row.
     void rowDoubleClicked(int row);
     void currentRowChanged(int row);
 
@@ -83,6 +90,7 @@ private:
     friend class GridView;
     void applyColumn(int index);
     void applyAllColumns();
+    int formattedWidth(const Column& column) const;
     void followDataControl(int row);
     void viewRowChanged(int row);
     bool handleRightPress(const QPoint& posInGrid, const QPoint& globalPos);

@@ -64,7 +64,10 @@ private slots:
         const int v = visited->index();
         QCOMPARE(view->model()->headerData(v, Qt::Horizontal).toString(),
                  QStringLiteral("Date In"));
-        QCOMPARE(view->columnWidth(v), kv::ui::twipsToPixelsX(view, kv::KvMMToTwips(14)));
+        // 14 mm, or wider where the grid's font needs more for a whole date.
+        QVERIFY(view->columnWidth(v) >= kv::ui::twipsToPixelsX(view, kv::KvMMToTwips(14)));
+        QVERIFY(view->columnWidth(v) >
+                view->fontMetrics().horizontalAdvance(QStringLiteral("28/12/88")));
         QVERIFY(view->isColumnHidden(0));
         QCOMPARE(b.grid.cellText(0, v), QStringLiteral("02/01/26"));
         QCOMPARE(
@@ -118,6 +121,7 @@ private slots:
         Bound b(4);
         QVERIFY(QTest::qWaitForWindowExposed(&b.grid));
         QSignalSpy spy(&b.grid, &DataGrid::rightClicked);
+        QSignalSpy outside(&b.grid, &DataGrid::rightClickedOutsideRows);
         QTableView* view = b.grid.view();
         QWidget* target = view->viewport();
         QPoint pos;
@@ -134,6 +138,8 @@ private slots:
         }
         QTest::mouseClick(target, Qt::RightButton, {}, pos);
         QCOMPARE(spy.count(), signalled ? 1 : 0);
+        // Everywhere else is reported too: a list without rows has nowhere else.
+        QCOMPARE(outside.count(), signalled ? 0 : 1);
         if (signalled) {
             QCOMPARE(spy.at(0).at(0).toInt(), row);
             QCOMPARE(spy.at(0).at(1).toInt(), column);
@@ -185,6 +191,47 @@ private slots:
         QTest::mouseDClick(b.grid.view()->viewport(), Qt::LeftButton, {}, cellCentre(b.grid, 4, 2));
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(0).toInt(), 4);
+    }
+
+    void keysOnTheCurrentRow_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<bool>("menu");
+        QTest::addColumn<bool>("activated");
+        QTest::newRow("menu key") << int(Qt::Key_Menu) << 0 << false << true << false;
+        QTest::newRow("shift+F10")
+            << int(Qt::Key_F10) << int(Qt::ShiftModifier) << false << true << false;
+        QTest::newRow("F10 alone") << int(Qt::Key_F10) << 0 << false << false << false;
+        QTest::newRow("enter on a list") << int(Qt::Key_Return) << 0 << false << false << true;
+        // Where cells are edited in place, Enter belongs to the editing.
+        QTest::newRow("enter where editing") << int(Qt::Key_Return) << 0 << true << false << false;
+    }
+    void keysOnTheCurrentRow() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, editable);
+        QFETCH(bool, menu);
+        QFETCH(bool, activated);
+        Bound b(10);
+        b.grid.setAllowUpdate(editable);
+        QVERIFY(QTest::qWaitForWindowExposed(&b.grid));
+        QTableView* view = b.grid.view();
+        view->setFocus();
+        view->setCurrentIndex(b.grid.model()->index(3, 2));
+        QSignalSpy menuSpy(&b.grid, &DataGrid::menuKeyPressed);
+        QSignalSpy activatedSpy(&b.grid, &DataGrid::rowDoubleClicked);
+        QTest::keyClick(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(menuSpy.count(), menu ? 1 : 0);
+        QCOMPARE(activatedSpy.count(), activated ? 1 : 0);
+        if (menu) {
+            QCOMPARE(menuSpy.at(0).at(0).toInt(), 3);
+            QCOMPARE(menuSpy.at(0).at(1).toInt(), 2);
+            const QPoint at = view->viewport()->mapFromGlobal(menuSpy.at(0).at(2).toPoint());
+            QCOMPARE(view->indexAt(at), b.grid.model()->index(3, 2));
+        }
+        if (activated)
+            QCOMPARE(activatedSpy.at(0).at(0).toInt(), 3);
     }
 
     void readOnlyListCannotBeEdited() {

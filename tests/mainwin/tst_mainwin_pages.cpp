@@ -246,7 +246,7 @@ private slots:
                                 << "Camera"
                                 << "Click to view camera" << false;
         QTest::newRow("panic") << "cmdAction(2)"
-                               << "Panic List"
+                               << "Panic List (F12)"
                                << "Click to print current list" << true;
         QTest::newRow("file") << "mnuFile"
                               << "&File"
@@ -260,6 +260,12 @@ private slots:
         QTest::newRow("properties") << "mnuToolsItem(0)"
                                     << "&Properties"
                                     << "" << false;
+        QTest::newRow("remove filter") << "mnuToolsItem(2)"
+                                       << "&Remove Filter\\Sort"
+                                       << "" << false;
+        QTest::newRow("panic list") << "mnuReportsItem(4)"
+                                    << "&Panic List"
+                                    << "" << true;
         QTest::newRow("reports") << "mnuReports"
                                  << "&Reports"
                                  << "" << true;
@@ -284,6 +290,9 @@ private slots:
         QTest::newRow("messages") << "sbrMessages"
                                   << "Messages"
                                   << "" << true;
+        QTest::newRow("insert") << "sbrIns"
+                                << "INS"
+                                << "" << false;
         QTest::newRow("date") << "sbrDate"
                               << "07/12/2026"
                               << "" << true;

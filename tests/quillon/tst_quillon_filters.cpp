@@ -315,6 +315,37 @@ private slots:
         QVERIFY(prompter_->calls().isEmpty());
     }
 
+    // The dialog opens ready for the value: what the user types lands there and leaves the
+    // comparison as it was.
+    void typingGoesToTheValue_data() {
+        QTest::addColumn<int>("entry");
+        QTest::newRow("filter for") << 2;
+        QTest::newRow("find") << 8;
+    }
+    void typingGoesToTheValue() {
+        QFETCH(int, entry);
+        KvFilters f;
+        whenShown([] {
+            if (QMenu* m = shownMenu())
+                m->close();
+        });
+        f.ShowFilterMenu(QStringLiteral("Surname"), QStringLiteral("Smith"));
+        QString typed;
+        int comparison = -1;
+        whenShown([&] {
+            frmFLTFindFor* d = shownDialog();
+            QVERIFY(d);
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            QTest::keyClicks(d->focusWidget(), QStringLiteral("Nobody"));
+            typed = d->txtCriteria()->text();
+            comparison = d->cboType()->currentIndex();
+            d->cmdCancel()->click();
+        });
+        f.FilterMenuChosen(entry);
+        QCOMPARE(typed, QStringLiteral("Nobody"));
+        QCOMPARE(comparison, 0);
+    }
+
     // A blank value is refused with a message, the dialog stays; cancelling then (by the
     // button or by closing the window) raises nothing.
     void comparisonRefusedThenCancelled_data() {
