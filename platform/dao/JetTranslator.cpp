@@ -29,16 +29,45 @@ qsizetype prevSignificant(const Tokens& t, qsizetype i) {
     return i;
 }
 
-// Dialect words and operators; string literals take the text collation.
-Tokens convert(Tokens t) {
+QString unquoted(const QString& literal) {
+    return literal.mid(1, literal.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+}
+
+// The spelling the server knows a name by, quoted; the name as it is when it is not one of
+// the database's.
+bool serverName(const Dialect& d, const QString& bare, QString& quoted) {
+    if (!d.names)
+        return false;
+    const auto it = d.names->constFind(bare.toLower());
+    if (it == d.names->constEnd())
+        return false;
+    quoted = sqlName(*it);
+    return true;
+}
+
+// Dialect words and operators; on the file, string literals take the text collation. On
+// the server, text columns ignore case by their type, and a Like with a literal pattern
+// becomes a case-blind regular expression (the server's LIKE knows neither # nor [..]).
+Tokens convert(Tokens t, const Dialect& d) {
     Tokens out;
     for (qsizetype i = 0; i < t.size(); ++i) {
         Token tok = t[i];
         const qsizetype prev = prevSignificant(t, i);
         const qsizetype next = nextSignificant(t, i + 1);
+        const bool call = next < t.size() && t[next].isPunct('(');
         const bool member = (prev >= 0 && t[prev].isPunct('.')) ||
-                            (next < t.size() && (t[next].isPunct('.') || t[next].isPunct('(')));
-        if (tok.kind == Token::Word && !member) {
+                            (next < t.size() && t[next].isPunct('.')) || call;
+        // A name before "(" is a call, unless it follows a word that names a table there.
+        bool tableBeforeParen = false;
+        if (call && prev >= 0)
+            for (const char* w : {"INTO", "TABLE", "ON", "REFERENCES", "JOIN", "FROM", "UPDATE"})
+                tableBeforeParen = tableBeforeParen || t[prev].isWord(w);
+        QString quoted;
+        if (d.server() && (tok.kind == Token::Word || tok.kind == Token::Name) &&
+            (!call || tableBeforeParen) && serverName(d, tok.name, quoted)) {
+            tok.kind = Token::Name;
+            tok.text = quoted;
+        } else if (tok.kind == Token::Word && !member) {
             if (tok.isWord("TRUE")) {
                 tok.kind = Token::Number;
                 tok.text = QStringLiteral("-1");
@@ -50,12 +79,30 @@ Tokens convert(Tokens t) {
             } else if (tok.isWord("MOD")) {
                 tok.kind = Token::Punct;
                 tok.text = QStringLiteral("%");
+            } else if (d.server() && tok.isWord("LIKE") && next < t.size() &&
+                       t[next].kind == Token::String) {
+                qsizetype last = out.size() - 1;
+                while (last >= 0 && out[last].kind == Token::Space)
+                    --last;
+                const bool negated = last >= 0 && out[last].isWord("NOT");
+                if (negated)
+                    out.erase(out.begin() + last, out.end());
+                tok.kind = Token::Punct;
+                tok.text = negated ? QStringLiteral(" !~* ") : QStringLiteral("~*");
+                out.append(tok);
+                for (qsizetype j = i + 1; j < next; ++j)
+                    out.append(t[j]);
+                Token pattern = t[next];
+                pattern.text = sqlQuote(likeRegex(unquoted(pattern.text)));
+                out.append(pattern);
+                i = next;
+                continue;
             }
         } else if (tok.isPunct('&')) {
             tok.text = QStringLiteral("||");
         }
         out.append(tok);
-        if (tok.kind == Token::String && !(prev >= 0 && t[prev].isWord("AS"))) {
+        if (!d.server() && tok.kind == Token::String && !(prev >= 0 && t[prev].isWord("AS"))) {
             Token coll;
             coll.kind = Token::Word;
             coll.text = QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
@@ -148,7 +195,8 @@ QList<OrderTerm> parseOrderTerms(const Tokens& t, qsizetype from, qsizetype to) 
 // rounded up) and every row tied with the last of them on the ORDER BY values. The limit
 // is worked out by the database from the statement's own FROM and WHERE, so the order
 // terms keep the meaning they have in the statement.
-QString renderTop(const Tokens& t, qsizetype select, qsizetype topAt, qsizetype end) {
+QString renderTop(const Tokens& t, qsizetype select, qsizetype topAt, qsizetype end,
+                  const Dialect& d) {
     const qsizetype numAt = nextSignificant(t, topAt + 1);
     if (numAt >= end || t[numAt].kind != Token::Number)
         raise(3075, join(t, select, end).simplified());
@@ -168,7 +216,7 @@ QString renderTop(const Tokens& t, qsizetype select, qsizetype topAt, qsizetype 
     // The rows the statement selects from: its FROM and WHERE, or (grouped) its output.
     QString from, where;
     if (grouped) {
-        from = QStringLiteral(" FROM (%1)").arg(body);
+        from = QStringLiteral(" FROM (%1) AS kv_rows").arg(body);
     } else {
         const qsizetype whereAt = findWord(t, fromAt, bodyEnd, "WHERE");
         from = QLatin1Char(' ') + join(t, fromAt, whereAt < 0 ? bodyEnd : whereAt);
@@ -192,7 +240,7 @@ QString renderTop(const Tokens& t, qsizetype select, qsizetype topAt, qsizetype 
         return body + QStringLiteral(" LIMIT ") + count;
     const qsizetype byAt = nextSignificant(t, orderAt + 1);
     const QList<OrderTerm> order = parseOrderTerms(t, byAt + 1, end);
-    const QString orderText = orderByText(order);
+    const QString orderText = orderByText(order, d);
     QList<AnchorTerm> anchors;
     for (const OrderTerm& o : order) {
         AnchorTerm a;
@@ -204,13 +252,15 @@ QString renderTop(const Tokens& t, qsizetype select, qsizetype topAt, qsizetype 
     }
     const QString within =
         QStringLiteral("(SELECT count(*)%1)")
-            .arg(rows(QStringLiteral("NOT (%1)").arg(afterAnchor(anchors, false))));
-    const QString selected = grouped ? QStringLiteral("SELECT * FROM (%1)").arg(body) : body;
-    return QStringLiteral("%1 ORDER BY %2 LIMIT max(%3, %4)")
-        .arg(selected, orderText, count, within);
+            .arg(rows(QStringLiteral("NOT (%1)").arg(afterAnchor(anchors, false, d))));
+    const QString selected =
+        grouped ? QStringLiteral("SELECT * FROM (%1) AS kv_top").arg(body) : body;
+    return QStringLiteral("%1 ORDER BY %2 LIMIT %3(%4, %5)")
+        .arg(selected, orderText, d.server() ? QStringLiteral("GREATEST") : QStringLiteral("max"),
+             count, within);
 }
 
-Tokens applyTop(Tokens t) {
+Tokens applyTop(Tokens t, const Dialect& d) {
     for (qsizetype i = t.size() - 1; i >= 0; --i) {
         if (!t[i].isWord("SELECT"))
             continue;
@@ -228,7 +278,7 @@ Tokens applyTop(Tokens t) {
         // SELECT to the statement around it.
         rendered.kind = Token::Word;
         rendered.name = QStringLiteral("SELECT");
-        rendered.text = renderTop(t, i, top, end);
+        rendered.text = renderTop(t, i, top, end, d);
         t.erase(t.begin() + i, t.begin() + end);
         t.insert(i, rendered);
     }
@@ -275,14 +325,21 @@ void splitAtFrom(const Tokens& t, qsizetype first, qsizetype end, Translation& o
 
 } // namespace
 
-QString orderByText(const QList<OrderTerm>& terms) {
+QString orderByText(const QList<OrderTerm>& terms, const Dialect& d) {
     QStringList parts;
-    for (const OrderTerm& o : terms)
-        parts << (o.desc ? o.expr + QStringLiteral(" DESC") : o.expr);
+    for (const OrderTerm& o : terms) {
+        QString term = o.desc ? o.expr + QStringLiteral(" DESC") : o.expr;
+        if (d.server())
+            term += o.desc ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
+        parts << term;
+    }
     return parts.join(QStringLiteral(", "));
 }
 
-QString afterAnchor(const QList<AnchorTerm>& terms, bool leadingRange) {
+QString afterAnchor(const QList<AnchorTerm>& terms, bool leadingRange, const Dialect& d) {
+    const QString no = d.server() ? QStringLiteral("FALSE") : QStringLiteral("0");
+    const QString same =
+        d.server() ? QStringLiteral("%1 IS NOT DISTINCT FROM %2") : QStringLiteral("%1 IS %2");
     QString acc;
     for (qsizetype i = terms.size() - 1; i >= 0; --i) {
         const AnchorTerm& a = terms[i];
@@ -297,15 +354,15 @@ QString afterAnchor(const QList<AnchorTerm>& terms, bool leadingRange) {
             equal = QStringLiteral("%1 = %2");
             break;
         case AnchorTerm::IsNull:
-            strictly = a.desc ? QStringLiteral("0") : QStringLiteral("%1 IS NOT NULL");
+            strictly = a.desc ? no : QStringLiteral("%1 IS NOT NULL");
             equal = QStringLiteral("%1 IS NULL");
             break;
         case AnchorTerm::Unknown:
-            strictly = a.desc ? QStringLiteral("CASE WHEN %2 IS NULL THEN 0 ELSE (%1 < %2 OR %1 "
-                                               "IS NULL) END")
+            strictly = a.desc ? QStringLiteral("CASE WHEN %2 IS NULL THEN ") + no +
+                                    QStringLiteral(" ELSE (%1 < %2 OR %1 IS NULL) END")
                               : QStringLiteral("CASE WHEN %2 IS NULL THEN %1 IS NOT NULL ELSE "
                                                "%1 > %2 END");
-            equal = QStringLiteral("%1 IS %2");
+            equal = same;
             break;
         }
         auto fill = [&](QString pattern) {
@@ -326,8 +383,8 @@ QString afterAnchor(const QList<AnchorTerm>& terms, bool leadingRange) {
     return acc;
 }
 
-Translation translateJet(const QString& jet) {
-    Tokens t = applyTop(applyDelete(convert(lexJet(jet))));
+Translation translateJet(const QString& jet, const Dialect& dialect) {
+    Tokens t = applyTop(applyDelete(convert(lexJet(jet), dialect)), dialect);
     Translation out;
     out.sql = join(t, 0, t.size());
     const qsizetype first = nextSignificant(t, 0);
@@ -351,14 +408,51 @@ Translation translateJet(const QString& jet) {
     return out;
 }
 
-QString translateCondition(const QString& jet) {
-    const Tokens t = convert(lexJet(jet));
+QString translateCondition(const QString& jet, const Dialect& dialect) {
+    const Tokens t = convert(lexJet(jet), dialect);
     return join(t, 0, t.size());
 }
 
-QList<OrderTerm> translateOrder(const QString& jet) {
-    const Tokens t = convert(lexJet(jet));
+QList<OrderTerm> translateOrder(const QString& jet, const Dialect& dialect) {
+    const Tokens t = convert(lexJet(jet), dialect);
     return parseOrderTerms(t, 0, t.size());
+}
+
+QString likeRegex(const QString& pattern) {
+    QString re = QStringLiteral("^");
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == QLatin1Char('*')) {
+            re += QStringLiteral(".*");
+        } else if (c == QLatin1Char('?')) {
+            re += QLatin1Char('.');
+        } else if (c == QLatin1Char('#')) {
+            re += QStringLiteral("[0-9]");
+        } else if (c == QLatin1Char('[')) {
+            const qsizetype close = pattern.indexOf(QLatin1Char(']'), i + 1);
+            if (close < 0) {
+                re += QStringLiteral("\\[");
+                continue;
+            }
+            QString set = pattern.mid(i + 1, close - i - 1);
+            QString cls = QStringLiteral("[");
+            if (set.startsWith(QLatin1Char('!'))) {
+                cls += QLatin1Char('^');
+                set.remove(0, 1);
+            }
+            for (const QChar m : set)
+                cls += (m == QLatin1Char('\\') || m == QLatin1Char('^') || m == QLatin1Char('['))
+                           ? QStringLiteral("\\") + m
+                           : QString(m);
+            re += cls + QLatin1Char(']');
+            i = close;
+        } else if (QStringLiteral("\\.^$|()+{}]").contains(c)) {
+            re += QLatin1Char('\\') + c;
+        } else {
+            re += c;
+        }
+    }
+    return re + QLatin1Char('$');
 }
 
 } // namespace dao::detail
