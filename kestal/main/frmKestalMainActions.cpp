@@ -6,6 +6,7 @@
 #include "DataControl.h"
 #include "DataGrid.h"
 #include "KestalReport.h"
+#include "PrintVisitBadge.h"
 #include "Prompter.h"
 #include "VisitRecords.h"
 #include "frmKestalMain.h"
@@ -39,7 +40,7 @@ const std::array<std::vector<PopupItemSpec>, frmKestalMain::PageCount>& popupSpe
          {"Bookout Normal", false},
          {"Bookout Admin", false},
          {"-", false},
-         {"Re-print Badge", true}},
+         {"Re-print Badge", false}},
         {{"Edit", true},
          {"-", false},
          {"Convert to Visit...", true},
@@ -194,12 +195,9 @@ void frmKestalMain::runPopupCommand(int page, int item, const QByteArray& bookma
     case PageCurrent * 10 + 3:
         BookOutVisit(id, true);
         break;
-    case PageCurrent * 10 + 5: {
-        kv::PrinterRequest printer;
-        if (kv::prompter().selectPrinter(printer))
-            PrintVisitBadge(id);
+    case PageCurrent * 10 + 5:
+        PrintVisitBadge(id);
         break;
-    }
     case PageFuture * 10 + 0:
         saved = OpenBookingForm(key);
         if (!saved.isNull())
@@ -265,7 +263,10 @@ kv::Value frmKestalMain::OpenBookingForm(const kv::Value&) {
     return kv::Value::null();
 }
 
-void frmKestalMain::PrintVisitBadge(qint32) {}
+// The badge asks for the printer itself: cancelling it prints nothing.
+void frmKestalMain::PrintVisitBadge(qint32 visitID) {
+    kestal::PrintVisitBadge(visitID);
+}
 
 void frmKestalMain::cmdAddClicked() {
     guarded(QStringLiteral("cmdAction_Click"), [this] {
