@@ -171,10 +171,9 @@ void KestalLookups::wire() {
                     tdbVIS_->view()->setFocus(Qt::OtherFocusReason);
             });
     connect(tdbVIS_, &forms::DataGrid::rowDoubleClicked, this, [this](int) { companyChosen(); });
-    connect(tcbVisit_[1], &forms::DataCombo::boundValueChanged, this, [this] {
-        txtPicVisitorID_->setText(tcbVisit_[1]->boundValue().toText());
-        emit visitorPicked();
-    });
+    // A user's pick only: a list read again (when the window shows its record) must not
+    // replace a picture the window holds for the visitor.
+    connect(tcbVisit_[1], &QComboBox::activated, this, [this] { pickVisitor(); });
 }
 
 bool KestalLookups::eventFilter(QObject* watched, QEvent* event) {
@@ -344,6 +343,12 @@ void KestalLookups::UISelectCompany() {
         *visitorID_ = 0;
     DATALoadList(1);
     tcbVisit_[1]->setBoundValue(QString());
+    pickVisitor();
+}
+
+void KestalLookups::pickVisitor() {
+    txtPicVisitorID_->setText(tcbVisit_[1]->boundValue().toText());
+    emit visitorPicked();
 }
 
 } // namespace kestal

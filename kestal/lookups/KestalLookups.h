@@ -85,7 +85,8 @@ public:
     void DATAEditHost(const kv::Value& hostKey);
 
 signals:
-    // The visitor list's choice changed (by the user or by this part).
+    // A visitor was picked: by the user, or by this part after adding or renaming one or
+    // choosing another company (which leaves no visitor). txtPicVisitorID holds the key.
     void visitorPicked();
 
 protected:
@@ -95,6 +96,7 @@ private:
     void build();
     void wire();
     void companyChosen();
+    void pickVisitor();
     void setupList(forms::DataCombo& list, const QString& keyField, const QString& listField);
     qint32 recordCompany() const { return companyID_ ? *companyID_ : 0; }
 

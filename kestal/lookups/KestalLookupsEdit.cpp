@@ -104,6 +104,7 @@ void KestalLookups::DATAAddVisitor(const kv::Value& companyKey) {
     if (added > 0) {
         DATALoadList(1);
         tcbVisit_[1]->setBoundValue(added);
+        pickVisitor();
     }
 }
 
@@ -128,6 +129,7 @@ void KestalLookups::DATAEditVisitor(const kv::Value& visitorKey) {
     kv::KvDAOCloseObject(rs);
     DATALoadList(1);
     tcbVisit_[1]->setBoundValue(key);
+    pickVisitor();
 }
 
 void KestalLookups::DATAAddHost() {
