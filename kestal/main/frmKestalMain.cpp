@@ -297,6 +297,17 @@ int frmKestalMain::selectedPage() const {
     return pageOfKey(selectedTabKey());
 }
 
+void frmKestalMain::selectTabOfPage(int page) {
+    const QString key = QString::fromUtf8(pageLayouts().at(page).tabKey);
+    for (int tab = 0; tab < tabVIS_->count(); ++tab)
+        if (tabVIS_->tabData(tab).toString() == key)
+            tabVIS_->setCurrentIndex(tab);
+}
+
+QString frmKestalMain::keyFieldOf(int page) {
+    return QString::fromUtf8(pageLayouts().at(page).keyField);
+}
+
 void frmKestalMain::PageVISShow(const QString& tabKey, bool reload) {
     guarded(QStringLiteral("PageVISShow"), [&] {
         const int page = pageOfKey(tabKey);

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -95,8 +96,21 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    // The windows that join the program later; a command that opens one that is not yet
+    // present is disabled.
+    enum class LaterWindow { None, VisitForm, BookingForm, Badge };
+    enum class Entry { Visit, VisitFromBooking, Booking };
+    // An entry of a row popup menu and the command it runs on the row's key.
+    struct PopupEntry {
+        const char* caption; // "-": a separator, which runs nothing
+        LaterWindow opens;
+        std::function<void(const kv::Value& key)> run;
+    };
+
     static void guarded(const QString& title, const std::function<void()>& body,
                         const kv::Value& doing = kv::Value());
+    static bool windowPresent(LaterWindow window);
+    static QString keyFieldOf(int page);
 
     // Building the window.
     void UIBuild();
@@ -113,6 +127,7 @@ private:
     void PageVISSetupColumns(int page);
     QString selectedTabKey() const;
     int selectedPage() const;
+    void selectTabOfPage(int page);
 
     // Row actions.
     void gridRightClicked(int page, int row, int column, bool onRecordSelector,
@@ -120,8 +135,10 @@ private:
     void gridDoubleClicked(int page, int row);
     void popupChosen(int page, int item);
     void tmrPopupMenuTick();
-    void runPopupCommand(int page, int item, const QByteArray& bookmark);
+    std::array<std::vector<PopupEntry>, PageCount> popupEntries();
     kv::Value popupRowKey(int page, const QByteArray& bookmark) const;
+    // Opens an entry window on a key (Null for a new record) and selects what it saved.
+    void openEntryWindow(Entry entry, const kv::Value& key, int page);
     void cmdAddClicked();
     void cancelFutureBooking(qint32 bookingID);
 
@@ -141,6 +158,7 @@ private:
     std::array<forms::DataControl*, PageCount> datVIS_{};
     std::array<QPushButton*, 3> cmdAction_{};
     std::array<QMenu*, PageCount> mnuVISPopup_{};
+    std::array<std::vector<PopupEntry>, PageCount> popupEntries_;
     QTimer* tmrPopupMenu_ = nullptr;
 
     std::array<bool, PageCount> pageDirty_{true, true, true};
