@@ -94,8 +94,7 @@ void KestalLookups::build() {
     outer->addWidget(fmeVISPages_[0], 1);
 
     auto* right = new QVBoxLayout;
-    const std::array<const char*, 4> captions = {"", "Company Name", "Visitor &Name",
-                                                 "&Host Name"};
+    const std::array<const char*, 4> captions = {"", "Company Name", "Visitor &Name", "&Host Name"};
     const std::array<const char*, 3> addTips = {"Add company name", "Add visitor name",
                                                 "Add host name"};
     const std::array<const char*, 3> editTips = {"Edit company name", "Edit visitor name",
@@ -283,8 +282,8 @@ void KestalLookups::DATALoadVisitors(forms::DataControl& data, forms::DataCombo&
 
 void KestalLookups::DATALoadHosts(forms::DataControl& data, forms::DataCombo& list) {
     Reported(QStringLiteral("DATALoadHosts"), [&] {
-        data.setRecordset(kv::KvDAOGetRecordsetRO(SystemDB, records::HostsStatement(),
-                                                  dao::dbOpenDynaset, true));
+        data.setRecordset(
+            kv::KvDAOGetRecordsetRO(SystemDB, records::HostsStatement(), dao::dbOpenDynaset, true));
         setupList(list, QStringLiteral("HostID"), QStringLiteral("HostName"));
         if (forms::Column* name = list.column(QStringLiteral("HostName"))) {
             name->setCaption(QStringLiteral("Host Name"));

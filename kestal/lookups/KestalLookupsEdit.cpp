@@ -141,8 +141,8 @@ void KestalLookups::DATAAddHost() {
     Reported(QStringLiteral("DATAAddHost"), [&] {
         rs = records::OpenHostsForAdd(SystemDB);
         if (kv::KvDAORecordsetIsValid(rs.get()))
-            added = records::AddLookupRow(*rs, QStringLiteral("HostID"),
-                                          QStringLiteral("HostName"), name);
+            added = records::AddLookupRow(*rs, QStringLiteral("HostID"), QStringLiteral("HostName"),
+                                          name);
     });
     kv::KvDAOCloseObject(rs);
     if (added > 0) {

@@ -42,7 +42,7 @@ namespace {
 // The number an entry window hands back: a key that is not a non-zero number is none.
 kv::Value savedNumber(const kv::Value& key) {
     return key.isNumeric() && !key.isNull() && key.toInt32() != 0 ? kv::Value(key.toInt32())
-                                                                   : kv::Value::null();
+                                                                  : kv::Value::null();
 }
 
 } // namespace

@@ -26,8 +26,9 @@ QString CompaniesStatement(const QString& pattern) {
 
 QString VisitorsStatement(qint32 companyID) {
     return QStringLiteral("SELECT VisitorID, VisitorName") + kCRLF +
-           QStringLiteral("FROM vwVisitorsByCompany") + kCRLF + QStringLiteral("WHERE CompanyID = ") +
-           QString::number(companyID) + kCRLF + QStringLiteral("ORDER BY VisitorName;") + kCRLF;
+           QStringLiteral("FROM vwVisitorsByCompany") + kCRLF +
+           QStringLiteral("WHERE CompanyID = ") + QString::number(companyID) + kCRLF +
+           QStringLiteral("ORDER BY VisitorName;") + kCRLF;
 }
 
 QString HostsStatement() {

@@ -212,9 +212,9 @@ void frmKestalVisit::VisitFinish(bool close, bool save) {
         }
     }
     if (proceed && close) {
-        if (saved && kv::MsgBox(QStringLiteral("Print Badge?"), kv::MsgButtons::YesNo,
-                                kv::MsgIcon::Question,
-                                QStringLiteral("Print Badge")) == kv::MsgResult::Yes) {
+        if (saved &&
+            kv::MsgBox(QStringLiteral("Print Badge?"), kv::MsgButtons::YesNo, kv::MsgIcon::Question,
+                       QStringLiteral("Print Badge")) == kv::MsgResult::Yes) {
             // The badge asks for the printer; anything but a cancelled choice counts as the
             // user having confirmed one.
             if (PrintVisitBadge(int32Of(record_.VisitID)) != BadgePrint::Cancelled)
@@ -229,9 +229,8 @@ void frmKestalVisit::VisitFinish(bool close, bool save) {
 bool frmKestalVisit::VisitDataSave() {
     const qint32 booking = keyBlank(bookingIDProperty_) ? 0 : int32Of(bookingIDProperty_);
     bool done = false;
-    Reported(QStringLiteral("VisitDataSave"), [&] {
-        done = records::SaveVisit(SystemDB, record_, booking, kv::Clock::now());
-    });
+    Reported(QStringLiteral("VisitDataSave"),
+             [&] { done = records::SaveVisit(SystemDB, record_, booking, kv::Clock::now()); });
     if (!done)
         return false;
     dataChanged_ = true;

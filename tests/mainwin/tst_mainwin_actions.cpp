@@ -53,16 +53,17 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QStringList>("enabled");
-        // Entries that open the visit or booking window or print a badge wait for them.
+        // Editing a booking waits for the booking window.
         QTest::newRow("current") << 0
                                  << QStringList{"Edit...", "Bookout Normal", "Bookout Admin",
                                                 "Re-print Badge"}
-                                 << QStringList{"Bookout Normal", "Bookout Admin"};
+                                 << QStringList{"Edit...", "Bookout Normal", "Bookout Admin",
+                                                "Re-print Badge"};
         QTest::newRow("future") << 1
                                 << QStringList{"Edit", "Convert to Visit...",
                                                "Cancel Future Booking"}
-                                << QStringList{"Cancel Future Booking"};
-        QTest::newRow("history") << 2 << QStringList{"View..."} << QStringList{};
+                                << QStringList{"Convert to Visit...", "Cancel Future Booking"};
+        QTest::newRow("history") << 2 << QStringList{"View..."} << QStringList{"View..."};
     }
     void popupMenus() {
         QFETCH(int, page);
@@ -202,16 +203,18 @@ private slots:
         QCOMPARE(fx_->prompter().calls().size(), 0);
     }
 
-    // Until the entry windows exist, a double-click opens nothing and changes nothing.
-    void doubleClickOpensNothingYet() {
-        fx_->addVisit(QStringLiteral("Ann"), QStringLiteral("Acme"), kToday, QTime(8, 0));
+    // Until the booking window exists, a double-click on a booking opens nothing and changes
+    // nothing.
+    void doubleClickOnABookingOpensNothingYet() {
+        fx_->addBooking(QStringLiteral("Ann"), QStringLiteral("Acme"), kToday, QTime(8, 0));
         showWindow();
-        const dao::Recordset* listed = w_->datVIS(0)->recordset();
-        doubleClickCell(w_->tdbVIS(0), 0, QStringLiteral("VisitorName"));
+        selectTab(1);
+        const dao::Recordset* listed = w_->datVIS(1)->recordset();
+        doubleClickCell(w_->tdbVIS(1), 0, QStringLiteral("VisitorName"));
         QTest::qWait(20);
         QCOMPARE(QApplication::topLevelWidgets().count(w_.get()), 1);
         QVERIFY(!QApplication::activeModalWidget());
-        QCOMPARE(w_->datVIS(0)->recordset(), listed);
+        QCOMPARE(w_->datVIS(1)->recordset(), listed);
         QCOMPARE(fx_->prompter().calls().size(), 0);
     }
 };

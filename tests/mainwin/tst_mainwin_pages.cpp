@@ -204,8 +204,8 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("enabled");
-        // The entry windows are not part of the program yet, so adding waits for them.
-        QTest::newRow("current") << 0 << "Visit" << false;
+        // Adding a booking waits for the booking window.
+        QTest::newRow("current") << 0 << "Visit" << true;
         QTest::newRow("future") << 1 << "Booking" << false;
         QTest::newRow("history") << 2 << "Visit" << false;
     }
