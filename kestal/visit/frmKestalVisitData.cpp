@@ -82,6 +82,7 @@ void frmKestalVisit::VisitDataNew() {
     record_.IsNew = true;
     snapshotPending_ = false;
     imgStored_->setPicture(QImage());
+    updateClearButton();
     reference_ = record_;
 }
 
