@@ -118,3 +118,11 @@ private:
 };
 
 } // namespace kestal
+
+namespace kestal {
+
+// The question both entry windows ask before the visitor's stored picture is deleted:
+// true when the user answered Yes.
+bool AskClearStoredSnapshot();
+
+} // namespace kestal

@@ -29,6 +29,15 @@ qint32 keyOf(const kv::Value& key) {
 
 } // namespace
 
+bool AskClearStoredSnapshot() {
+    return kv::MsgBox(QStringLiteral("Permanently clear the stored image from the database?") +
+                          kCRLF + kCRLF +
+                          QStringLiteral("**WARNING** The image will be cleared immediately - "
+                                         "<Cancel> will not undo!"),
+                      kv::MsgButtons::YesNo, kv::MsgIcon::Question,
+                      QStringLiteral("Clear Stored Snapshot"), 2) == kv::MsgResult::Yes;
+}
+
 void KestalLookups::DATAAddCompany() {
     const QString name = askNewName(QStringLiteral("company"), QStringLiteral("Company Name"));
     if (name.isEmpty())

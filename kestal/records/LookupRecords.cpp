@@ -66,13 +66,15 @@ std::unique_ptr<dao::Recordset> OpenHostByKey(kv::KvDAOConnection& db, qint32 ho
                                 QStringLiteral(";"));
 }
 
+// Rows are only added to these two: opened for appending, none of the others is read.
 std::unique_ptr<dao::Recordset> OpenVisitorsForAdd(kv::KvDAOConnection& db) {
-    return openEditable(
+    return kv::KvDAOGetRecordsetAppendOnly(
         db, QStringLiteral("SELECT VisitorID, VisitorName, CompanyID FROM vwVisitorsByCompany;"));
 }
 
 std::unique_ptr<dao::Recordset> OpenHostsForAdd(kv::KvDAOConnection& db) {
-    return openEditable(db, QStringLiteral("SELECT HostID, HostName FROM vwHosts;"));
+    return kv::KvDAOGetRecordsetAppendOnly(db,
+                                           QStringLiteral("SELECT HostID, HostName FROM vwHosts;"));
 }
 
 qint32 AddLookupRow(dao::Recordset& rs, const QString& keyField, const QString& nameField,

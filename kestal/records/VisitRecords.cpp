@@ -75,8 +75,10 @@ bool SaveVisit(kv::KvDAOConnection& db, VisitRecord& record, qint32 bookingID,
     VisitRecord saved = record;
     bool done = false;
     try {
+        // A new visit only adds: opened for appending, no visit of the history is read.
         std::unique_ptr<dao::Recordset> rs =
-            kv::KvDAOGetRecordsetRW(db, sql, dao::dbOpenDynaset, true);
+            isNew ? kv::KvDAOGetRecordsetAppendOnly(db, sql)
+                  : kv::KvDAOGetRecordsetRW(db, sql, dao::dbOpenDynaset, true);
         if (kv::KvDAORecordsetIsValid(rs.get())) {
             if (isNew) {
                 rs->AddNew();

@@ -234,11 +234,7 @@ bool frmKestalVisit::eventFilter(QObject* watched, QEvent* event) {
 void frmKestalVisit::SnapshotClicked(int index) {
     switch (index) {
     case 0:
-        if (kv::MsgBox(QStringLiteral("Permanently clear the stored image from the database?"
-                                      "\r\n\r\n**WARNING** The image will be cleared "
-                                      "immediately - <Cancel> will not undo!"),
-                       kv::MsgButtons::YesNo, kv::MsgIcon::Question,
-                       QStringLiteral("Clear Stored Snapshot"), 2) == kv::MsgResult::Yes) {
+        if (AskClearStoredSnapshot()) {
             snapshotPending_ = false;
             imgStored_->setPicture(QImage());
             KestalVisitorPictureDelete(lookups_->tcbVisit(1)->boundValue().toInt32());
