@@ -9,6 +9,7 @@
 #include "PrintVisitBadge.h"
 #include "Prompter.h"
 #include "VisitRecords.h"
+#include "frmKestalBooking.h"
 #include "frmKestalMain.h"
 #include "frmKestalVisit.h"
 #include "mdlKestalMain.h"
@@ -29,7 +30,7 @@ bool frmKestalMain::windowPresent(LaterWindow window) {
         return true;
 
     case LaterWindow::BookingForm:
-        return false;
+        return true;
 
     case LaterWindow::Badge:
         return true;
@@ -80,8 +81,21 @@ kv::Value frmKestalMain::OpenVisitFromBooking(const kv::Value& bookingID) {
     return saved;
 }
 
-kv::Value frmKestalMain::OpenBookingForm(const kv::Value&) {
-    return kv::Value::null();
+// A new booking keeps its window's key property Null, so adding hands back nothing.
+kv::Value frmKestalMain::OpenBookingForm(const kv::Value& bookingID) {
+    bool changed = false;
+    kv::Value saved;
+    {
+        frmKestalBooking form(this);
+        form.setBookingID(bookingID);
+        form.setDataChanged(false);
+        form.exec();
+        changed = form.DataChanged();
+        saved = savedNumber(form.BookingID());
+    }
+    if (changed)
+        PageVISMarkAllDirty(true);
+    return saved;
 }
 
 // The badge asks for the printer itself: cancelling it prints nothing.

@@ -53,7 +53,6 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QStringList>("enabled");
-        // Editing a booking waits for the booking window.
         QTest::newRow("current") << 0
                                  << QStringList{"Edit...", "Bookout Normal", "Bookout Admin",
                                                 "Re-print Badge"}
@@ -62,7 +61,8 @@ private slots:
         QTest::newRow("future") << 1
                                 << QStringList{"Edit", "Convert to Visit...",
                                                "Cancel Future Booking"}
-                                << QStringList{"Convert to Visit...", "Cancel Future Booking"};
+                                << QStringList{"Edit", "Convert to Visit...",
+                                               "Cancel Future Booking"};
         QTest::newRow("history") << 2 << QStringList{"View..."} << QStringList{"View..."};
     }
     void popupMenus() {
@@ -200,21 +200,6 @@ private slots:
             withPopup([&] { rightClickCell(w_->tdbVIS(page), 0, QStringLiteral("VisitorName")); });
         QVERIFY(!seen.shown);
         QVERIFY(!w_->tmrPopupMenu()->isActive());
-        QCOMPARE(fx_->prompter().calls().size(), 0);
-    }
-
-    // Until the booking window exists, a double-click on a booking opens nothing and changes
-    // nothing.
-    void doubleClickOnABookingOpensNothingYet() {
-        fx_->addBooking(QStringLiteral("Ann"), QStringLiteral("Acme"), kToday, QTime(8, 0));
-        showWindow();
-        selectTab(1);
-        const dao::Recordset* listed = w_->datVIS(1)->recordset();
-        doubleClickCell(w_->tdbVIS(1), 0, QStringLiteral("VisitorName"));
-        QTest::qWait(20);
-        QCOMPARE(QApplication::topLevelWidgets().count(w_.get()), 1);
-        QVERIFY(!QApplication::activeModalWidget());
-        QCOMPARE(w_->datVIS(1)->recordset(), listed);
         QCOMPARE(fx_->prompter().calls().size(), 0);
     }
 };

@@ -204,9 +204,8 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("enabled");
-        // Adding a booking waits for the booking window.
         QTest::newRow("current") << 0 << "Visit" << true;
-        QTest::newRow("future") << 1 << "Booking" << false;
+        QTest::newRow("future") << 1 << "Booking" << true;
         QTest::newRow("history") << 2 << "Visit" << false;
     }
     void addButton() {
