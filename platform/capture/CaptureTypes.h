@@ -51,4 +51,16 @@ struct VideoFormat {
     qint32 storedSize() const { return HeaderBytes + 4 * static_cast<qint32>(colours.size()); }
 };
 
+// Status numbers a capture window reports through its status callback. A program sorts
+// them three ways: routine news to ignore (0 and 301), a summary worth a message box (511
+// and 512: the device stopped), and anything else for the title bar.
+enum Status : qint32 {
+    StatusNone = 0,
+    StatusPreviewOn = 301,
+    StatusStopped = 511,
+    StatusStoppedError = 512,
+    StatusReadFailed = 1001,
+    StatusReading = 1002,
+};
+
 } // namespace capture
