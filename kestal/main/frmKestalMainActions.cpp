@@ -19,25 +19,6 @@
 
 namespace kestal {
 
-// The windows that join the program later. Until one does, every command that would open
-// it is disabled rather than pretending; whoever brings the window switches its line.
-bool frmKestalMain::windowPresent(LaterWindow window) {
-    switch (window) {
-    case LaterWindow::None:
-        return true;
-
-    case LaterWindow::VisitForm:
-        return true;
-
-    case LaterWindow::BookingForm:
-        return true;
-
-    case LaterWindow::Badge:
-        return true;
-    }
-    return false;
-}
-
 namespace {
 
 // The number an entry window hands back: a key that is not a non-zero number is none.
@@ -130,9 +111,7 @@ void frmKestalMain::PageVISSetupCmdAdd(int page) {
     add->setText(page == PageFuture ? QStringLiteral("Booking") : QStringLiteral("Visit"));
     // Insert adds from the keyboard; a caption set anew replaces the button's shortcut.
     add->setShortcut(QKeySequence(Qt::Key_Insert));
-    add->setEnabled(
-        page != PageHistory &&
-        windowPresent(page == PageFuture ? LaterWindow::BookingForm : LaterWindow::VisitForm));
+    add->setEnabled(page != PageHistory);
 }
 
 void frmKestalMain::cmdAddClicked() {

@@ -6,10 +6,12 @@
 #include "DataControl.h"
 #include "DataGrid.h"
 #include "DateInput.h"
+#include "EntryWindows.h"
 #include "Format.h"
+#include "KestalFixture.h"
 #include "KestalLookups.h"
 #include "TimeInput.h"
-#include "VisitFixture.h"
+#include "WindowGestures.h"
 #include "frmKestalBooking.h"
 
 #include <QLineEdit>
@@ -18,7 +20,7 @@
 #include <QtTest>
 
 using kestal::frmKestalBooking;
-using namespace visittest;
+using namespace testsupport;
 
 namespace {
 const QDate kToday(2026, 12, 7);
@@ -28,7 +30,7 @@ const QDate kDayZero(1899, 12, 30);
 
 class TstBookingForm : public QObject {
     Q_OBJECT
-    std::unique_ptr<MainWinFixture> fx_;
+    std::unique_ptr<KestalFixture> fx_;
     std::unique_ptr<frmKestalBooking> w_;
     qint32 acme_ = 0;
     qint32 ann_ = 0;
@@ -65,7 +67,7 @@ class TstBookingForm : public QObject {
 
 private slots:
     void init() {
-        fx_ = std::make_unique<MainWinFixture>();
+        fx_ = std::make_unique<KestalFixture>();
         QVERIFY2(fx_->error().isEmpty(), qPrintable(fx_->error()));
         kv::Clock::setFixed(QDateTime(kToday, kNow));
         acme_ = addCompany(QStringLiteral("Acme Ltd"));

@@ -7,9 +7,11 @@
 #include "DataControl.h"
 #include "DataGrid.h"
 #include "DateInput.h"
+#include "EntryWindows.h"
+#include "KestalFixture.h"
 #include "KestalLookups.h"
 #include "TimeInput.h"
-#include "VisitFixture.h"
+#include "WindowGestures.h"
 #include "frmKestalBooking.h"
 #include "frmKestalMain.h"
 #include "frmKestalVisit.h"
@@ -23,7 +25,7 @@
 using kestal::frmKestalBooking;
 using kestal::frmKestalMain;
 using kestal::frmKestalVisit;
-using namespace visittest;
+using namespace testsupport;
 
 namespace {
 const QDate kToday(2026, 12, 7);
@@ -39,7 +41,7 @@ void pressOK(QWidget* window) {
 
 class TstBookingMainWin : public QObject {
     Q_OBJECT
-    std::unique_ptr<MainWinFixture> fx_;
+    std::unique_ptr<KestalFixture> fx_;
     std::unique_ptr<frmKestalMain> w_;
     qint32 acme_ = 0;
 
@@ -83,7 +85,7 @@ class TstBookingMainWin : public QObject {
 
 private slots:
     void init() {
-        fx_ = std::make_unique<MainWinFixture>();
+        fx_ = std::make_unique<KestalFixture>();
         QVERIFY2(fx_->error().isEmpty(), qPrintable(fx_->error()));
         kv::Clock::setFixed(QDateTime(kToday, kNow));
         acme_ = addCompany(QStringLiteral("Acme Ltd"));

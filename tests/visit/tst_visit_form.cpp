@@ -6,10 +6,12 @@
 #include "DataControl.h"
 #include "DataGrid.h"
 #include "DateInput.h"
+#include "EntryWindows.h"
+#include "KestalFixture.h"
 #include "KestalLookups.h"
 #include "PictureBox.h"
 #include "TimeInput.h"
-#include "VisitFixture.h"
+#include "WindowGestures.h"
 #include "frmKestalVisit.h"
 #include "mdlKestalPictureUtils.h"
 
@@ -22,7 +24,7 @@
 #include <QtTest>
 
 using kestal::frmKestalVisit;
-using namespace visittest;
+using namespace testsupport;
 
 namespace {
 const QDate kToday(2026, 12, 7);
@@ -39,7 +41,7 @@ QImage somePicture() {
 
 class TstVisitForm : public QObject {
     Q_OBJECT
-    std::unique_ptr<MainWinFixture> fx_;
+    std::unique_ptr<KestalFixture> fx_;
     std::unique_ptr<frmKestalVisit> w_;
     qint32 acme_ = 0;
     qint32 ann_ = 0;
@@ -85,7 +87,7 @@ class TstVisitForm : public QObject {
 
 private slots:
     void init() {
-        fx_ = std::make_unique<MainWinFixture>();
+        fx_ = std::make_unique<KestalFixture>();
         QVERIFY2(fx_->error().isEmpty(), qPrintable(fx_->error()));
         kv::Clock::setFixed(QDateTime(kToday, kNow));
         acme_ = addCompany(QStringLiteral("Acme Ltd"));

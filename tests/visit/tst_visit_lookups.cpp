@@ -3,9 +3,11 @@
 #include "DataCombo.h"
 #include "DataControl.h"
 #include "DataGrid.h"
+#include "EntryWindows.h"
+#include "KestalFixture.h"
 #include "KestalLookups.h"
 #include "QuickSearchUI.h"
-#include "VisitFixture.h"
+#include "WindowGestures.h"
 #include "frmKestalVisit.h"
 
 #include <QComboBox>
@@ -16,7 +18,7 @@
 
 using kestal::frmKestalVisit;
 using kestal::KestalLookups;
-using namespace visittest;
+using namespace testsupport;
 
 namespace {
 const QString k40 = QStringLiteral("Forty Character Company Name Of Length40");
@@ -24,7 +26,7 @@ const QString k40 = QStringLiteral("Forty Character Company Name Of Length40");
 
 class TstVisitLookups : public QObject {
     Q_OBJECT
-    std::unique_ptr<MainWinFixture> fx_;
+    std::unique_ptr<KestalFixture> fx_;
     std::unique_ptr<frmKestalVisit> w_;
     qint32 acme_ = 0;
     qint32 beta_ = 0;
@@ -57,7 +59,7 @@ class TstVisitLookups : public QObject {
 
 private slots:
     void init() {
-        fx_ = std::make_unique<MainWinFixture>();
+        fx_ = std::make_unique<KestalFixture>();
         QVERIFY2(fx_->error().isEmpty(), qPrintable(fx_->error()));
         acme_ = addCompany(QStringLiteral("Acme Ltd"));
         addCompany(QStringLiteral("Acorn Supplies"));

@@ -7,8 +7,10 @@
 #include "DataCombo.h"
 #include "DataControl.h"
 #include "DataGrid.h"
+#include "EntryWindows.h"
+#include "KestalFixture.h"
 #include "KestalLookups.h"
-#include "VisitFixture.h"
+#include "WindowGestures.h"
 #include "frmKestalMain.h"
 #include "frmKestalVisit.h"
 
@@ -21,7 +23,7 @@
 
 using kestal::frmKestalMain;
 using kestal::frmKestalVisit;
-using namespace visittest;
+using namespace testsupport;
 
 namespace {
 const QDate kToday(2026, 12, 7);
@@ -30,7 +32,7 @@ const QTime kNow(14, 30, 15);
 
 class TstVisitMainWin : public QObject {
     Q_OBJECT
-    std::unique_ptr<MainWinFixture> fx_;
+    std::unique_ptr<KestalFixture> fx_;
     std::unique_ptr<frmKestalMain> w_;
     qint32 acme_ = 0;
 
@@ -59,7 +61,7 @@ class TstVisitMainWin : public QObject {
 
 private slots:
     void init() {
-        fx_ = std::make_unique<MainWinFixture>();
+        fx_ = std::make_unique<KestalFixture>();
         QVERIFY2(fx_->error().isEmpty(), qPrintable(fx_->error()));
         kv::Clock::setFixed(QDateTime(kToday, kNow));
         acme_ = addCompany(QStringLiteral("Acme Ltd"));
@@ -105,7 +107,9 @@ private slots:
                 const auto key = [&](const QString& name, Qt::Key k) {
                     press(QApplication::focusWidget(), name, k);
                 };
+                modal->activateWindow();
                 QVERIFY(QTest::qWaitForWindowActive(modal));
+                QVERIFY(QApplication::focusWidget());
                 typed(QStringLiteral("ac*"));
                 key(QStringLiteral("Enter"), Qt::Key_Return); // the companies found
                 key(QStringLiteral("Enter"), Qt::Key_Return); // Acme Ltd chosen

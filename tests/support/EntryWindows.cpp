@@ -1,4 +1,4 @@
-#include "VisitFixture.h"
+#include "EntryWindows.h"
 
 #include "DataCombo.h"
 #include "DataGrid.h"
@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QtTest>
 
-namespace visittest {
+namespace testsupport {
 
 namespace {
 
@@ -74,6 +74,9 @@ bool withModal(const std::function<void()>& open, const std::function<void(QWidg
         poll.stop();
         seen = true;
         act(modal);
+        // A failed check inside act must not leave the test waiting on the window.
+        if (modal->isVisible())
+            modal->hide();
     });
     poll.start();
     open();
@@ -98,4 +101,4 @@ QStringList listTexts(forms::DataCombo* list, const QString& field) {
     return out;
 }
 
-} // namespace visittest
+} // namespace testsupport

@@ -1,9 +1,9 @@
 #pragma once
-// What the visit tests add to the main window's fixture: lookup rows made directly in the
-// data file, a window opened modally and worked on from inside its own event loop, and
-// the names a grid or list shows.
+// What the entry-window tests share: lookup rows made directly in the data file, a window
+// opened modally and worked on from inside its own event loop, and the names a grid or
+// list shows.
 
-#include "MainWinFixture.h"
+#include "Value.h"
 
 #include <QStringList>
 #include <functional>
@@ -14,7 +14,7 @@ class DataCombo;
 class DataGrid;
 } // namespace forms
 
-namespace visittest {
+namespace testsupport {
 
 qint32 addCompany(const QString& name);
 qint32 addVisitor(const QString& name, qint32 companyID);
@@ -32,4 +32,4 @@ bool withModal(const std::function<void()>& open, const std::function<void(QWidg
 QStringList gridTexts(forms::DataGrid* grid, const QString& field);
 QStringList listTexts(forms::DataCombo* list, const QString& field);
 
-} // namespace visittest
+} // namespace testsupport
