@@ -19,6 +19,6 @@ BadgePrint PrintVisitBadge(qint32 VisitID);
 // Prints the badge on a printer already chosen: the printer named (the default one when
 // none is), or a PDF file when the request names an output file. A printer that cannot
 // be used is reported in an error box under "PrintVisitBadge".
-BadgePrint PrintVisitBadgeOn(qint32 VisitID, const kv::PrinterRequest& printer);
+BadgePrint PrintVisitBadgeOn(qint32 VisitID, const kv::PrinterRequest& request);
 
 } // namespace kestal

@@ -1,6 +1,8 @@
 // The menu bar of the main window.
 
+#include "frmAbout.h"
 #include "frmKestalMain.h"
+#include "frmKestalProperties.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -24,9 +26,14 @@ void frmKestalMain::UIBuildMenus() {
     connect(item(file, QStringLiteral("mnuFile"), 0, QStringLiteral("&Exit")), &QAction::triggered,
             this, &QWidget::close);
 
-    // The properties dialog and the About box come with their own windows.
     QMenu* tools = menu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"));
-    item(tools, QStringLiteral("mnuTools"), 0, QStringLiteral("&Properties"))->setEnabled(false);
+    connect(item(tools, QStringLiteral("mnuTools"), 0, QStringLiteral("&Properties")),
+            &QAction::triggered, this, [this] {
+                guarded(QStringLiteral("mnuTools_Click"), [this] {
+                    frmKestalProperties dialog(this);
+                    dialog.exec();
+                });
+            });
 
     QMenu* reports = menu(QStringLiteral("mnuReports"), QStringLiteral("&Reports"));
     const std::array<const char*, PageCount> reportCaptions = {"Current &Visits",
@@ -40,7 +47,13 @@ void frmKestalMain::UIBuildMenus() {
     connect(item(help, QStringLiteral("mnuHelp"), 0, QStringLiteral("&Contents")),
             &QAction::triggered, this, &frmKestalMain::HelpContents);
     help->addSeparator()->setObjectName(QStringLiteral("mnuHelpItem(1)"));
-    item(help, QStringLiteral("mnuHelp"), 2, QStringLiteral("&About"))->setEnabled(false);
+    connect(item(help, QStringLiteral("mnuHelp"), 2, QStringLiteral("&About")), &QAction::triggered,
+            this, [this] {
+                guarded(QStringLiteral("mnuHelp_Click"), [this] {
+                    frmAbout about(this);
+                    about.exec();
+                });
+            });
 }
 
 } // namespace kestal

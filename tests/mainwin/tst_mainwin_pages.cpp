@@ -258,7 +258,7 @@ private slots:
                                << "" << true;
         QTest::newRow("properties") << "mnuToolsItem(0)"
                                     << "&Properties"
-                                    << "" << false;
+                                    << "" << true;
         QTest::newRow("reports") << "mnuReports"
                                  << "&Reports"
                                  << "" << true;
@@ -279,7 +279,7 @@ private slots:
                                   << "" << true;
         QTest::newRow("about") << "mnuHelpItem(2)"
                                << "&About"
-                               << "" << false;
+                               << "" << true;
         QTest::newRow("messages") << "sbrMessages"
                                   << "Messages"
                                   << "" << true;

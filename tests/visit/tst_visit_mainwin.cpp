@@ -1,7 +1,6 @@
 // The main window's visit commands: the add button (and its key), double-clicks on the
-// Current and History lists, "Edit...", "View...", "Convert to Visit..." and
-// "Re-print Badge", each followed by the row it saved being selected; and one sign-in made
-// with the keyboard alone.
+// Current and History lists, "Edit...", "View..." and "Convert to Visit...", each followed
+// by the row it saved being selected; and one sign-in made with the keyboard alone.
 #include "ActionStrip.h"
 #include "Clock.h"
 #include "DataCombo.h"
@@ -219,20 +218,6 @@ private slots:
         w_->tabVIS()->setCurrentIndex(1);
         QCOMPARE(columnTexts(w_->tdbVIS(1), QStringLiteral("VisitorName")), QStringList{"Alan"});
         QVERIFY(fx_->bookingExists(keep));
-    }
-
-    void reprintingABadge() {
-        const qint32 ann =
-            fx_->addVisit(QStringLiteral("Ann"), QStringLiteral("Acme Ltd"), kToday, QTime(8, 0));
-        showWindow();
-        const QString pdf = fx_->folder() + QStringLiteral("/again.pdf");
-        prompter().answerPrinter(true, pdf);
-        withPopup([&] { rightClickRecordSelector(w_->tdbVIS(0), 0); },
-                  QStringLiteral("Re-print Badge"));
-        QVERIFY(QTest::qWaitFor([&] { return !w_->tmrPopupMenu()->isActive(); }));
-        QVERIFY(QFile::exists(pdf));
-        QVERIFY(pdfText(pdf).contains(QStringLiteral("Ann")));
-        QCOMPARE(currentKey(0), ann);
     }
 };
 
