@@ -123,20 +123,15 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
-    // The windows that join the program later; a command that opens one that is not yet
-    // present is disabled.
-    enum class LaterWindow { None, VisitForm, BookingForm, Badge };
     enum class Entry { Visit, VisitFromBooking, Booking };
     // An entry of a row popup menu and the command it runs on the row's key.
     struct PopupEntry {
         const char* caption; // "-": a separator, which runs nothing
-        LaterWindow opens;
         std::function<void(const kv::Value& key)> run;
     };
 
     static void guarded(const QString& title, const std::function<void()>& body,
                         const kv::Value& doing = kv::Value());
-    static bool windowPresent(LaterWindow window);
     static QString keyFieldOf(int page);
 
     // Building the window.

@@ -9,7 +9,9 @@
 #include "PrintVisitBadge.h"
 #include "Prompter.h"
 #include "VisitRecords.h"
+#include "frmKestalBooking.h"
 #include "frmKestalMain.h"
+#include "frmKestalVisit.h"
 #include "mdlKestalMain.h"
 
 #include <QPushButton>
@@ -17,37 +19,64 @@
 
 namespace kestal {
 
-// The windows that join the program later. Until one does, every command that would open
-// it is disabled rather than pretending; whoever brings the window switches its line.
-bool frmKestalMain::windowPresent(LaterWindow window) {
-    switch (window) {
-    case LaterWindow::None:
-        return true;
+namespace {
 
-    case LaterWindow::VisitForm:
-        return false;
+// The number an entry window hands back: a key that is not a non-zero number is none.
+kv::Value savedNumber(const kv::Value& key) {
+    return key.isNumeric() && !key.isNull() && key.toInt32() != 0 ? kv::Value(key.toInt32())
+                                                                  : kv::Value::null();
+}
 
-    case LaterWindow::BookingForm:
-        return false;
+} // namespace
 
-    case LaterWindow::Badge:
-        return true;
+kv::Value frmKestalMain::OpenVisitForm(const kv::Value& visitID) {
+    bool changed = false;
+    kv::Value saved;
+    {
+        frmKestalVisit form(this);
+        form.setVisitID(visitID);
+        form.setDataChanged(false);
+        form.setBadgePrinted(false);
+        form.exec();
+        changed = form.DataChanged();
+        saved = savedNumber(form.VisitID());
     }
-    return false;
+    if (changed)
+        PageVISMarkAllDirty(true);
+    return saved;
 }
 
-// Entry windows: the visit and booking forms are not part of the program yet, so nothing
-// is opened and nothing is saved.
-kv::Value frmKestalMain::OpenVisitForm(const kv::Value&) {
-    return kv::Value::null();
+kv::Value frmKestalMain::OpenVisitFromBooking(const kv::Value& bookingID) {
+    bool changed = false;
+    kv::Value saved;
+    {
+        frmKestalVisit form(this);
+        form.setBookingID(bookingID);
+        form.setDataChanged(false);
+        form.exec();
+        changed = form.DataChanged();
+        saved = savedNumber(form.VisitID());
+    }
+    if (changed)
+        PageVISMarkAllDirty(true);
+    return saved;
 }
 
-kv::Value frmKestalMain::OpenVisitFromBooking(const kv::Value&) {
-    return kv::Value::null();
-}
-
-kv::Value frmKestalMain::OpenBookingForm(const kv::Value&) {
-    return kv::Value::null();
+// A new booking keeps its window's key property Null, so adding hands back nothing.
+kv::Value frmKestalMain::OpenBookingForm(const kv::Value& bookingID) {
+    bool changed = false;
+    kv::Value saved;
+    {
+        frmKestalBooking form(this);
+        form.setBookingID(bookingID);
+        form.setDataChanged(false);
+        form.exec();
+        changed = form.DataChanged();
+        saved = savedNumber(form.BookingID());
+    }
+    if (changed)
+        PageVISMarkAllDirty(true);
+    return saved;
 }
 
 // The badge asks for the printer itself: cancelling it prints nothing.
@@ -80,9 +109,9 @@ void frmKestalMain::openEntryWindow(Entry entry, const kv::Value& key, int page)
 void frmKestalMain::PageVISSetupCmdAdd(int page) {
     QPushButton* add = cmdAction_[1];
     add->setText(page == PageFuture ? QStringLiteral("Booking") : QStringLiteral("Visit"));
-    add->setEnabled(
-        page != PageHistory &&
-        windowPresent(page == PageFuture ? LaterWindow::BookingForm : LaterWindow::VisitForm));
+    // Insert adds from the keyboard; a caption set anew replaces the button's shortcut.
+    add->setShortcut(QKeySequence(Qt::Key_Insert));
+    add->setEnabled(page != PageHistory);
 }
 
 void frmKestalMain::cmdAddClicked() {

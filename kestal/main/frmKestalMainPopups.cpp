@@ -16,35 +16,33 @@ namespace kestal {
 
 std::array<std::vector<frmKestalMain::PopupEntry>, frmKestalMain::PageCount>
 frmKestalMain::popupEntries() {
-    const PopupEntry separator{"-", LaterWindow::None, {}};
+    const PopupEntry separator{"-", {}};
     return {{
         {
-            {"Edit...", LaterWindow::VisitForm,
+            {"Edit...",
              [this](const kv::Value& key) { openEntryWindow(Entry::Visit, key, PageCurrent); }},
             separator,
-            {"Bookout Normal", LaterWindow::None,
+            {"Bookout Normal",
              [this](const kv::Value& key) { BookOutVisit(key.toInt32(), false); }},
-            {"Bookout Admin", LaterWindow::None,
-             [this](const kv::Value& key) { BookOutVisit(key.toInt32(), true); }},
+            {"Bookout Admin", [this](const kv::Value& key) { BookOutVisit(key.toInt32(), true); }},
             separator,
-            {"Re-print Badge", LaterWindow::Badge,
-             [this](const kv::Value& key) { PrintVisitBadge(key.toInt32()); }},
+            {"Re-print Badge", [this](const kv::Value& key) { PrintVisitBadge(key.toInt32()); }},
         },
         {
-            {"Edit", LaterWindow::BookingForm,
+            {"Edit",
              [this](const kv::Value& key) { openEntryWindow(Entry::Booking, key, PageFuture); }},
             separator,
             // A booking turned into a visit is shown where the visit now is.
-            {"Convert to Visit...", LaterWindow::VisitForm,
+            {"Convert to Visit...",
              [this](const kv::Value& key) {
                  openEntryWindow(Entry::VisitFromBooking, key, PageCurrent);
              }},
             separator,
-            {"Cancel Future Booking", LaterWindow::None,
+            {"Cancel Future Booking",
              [this](const kv::Value& key) { cancelFutureBooking(key.toInt32()); }},
         },
         {
-            {"View...", LaterWindow::VisitForm,
+            {"View...",
              [this](const kv::Value& key) { openEntryWindow(Entry::Visit, key, PageHistory); }},
         },
     }};
@@ -64,7 +62,6 @@ void frmKestalMain::UIBuildPopupMenus() {
             action->setObjectName(QStringLiteral("mnuVISPopupItem(%1,%2)").arg(page).arg(index));
             if (separator)
                 continue;
-            action->setEnabled(windowPresent(entry.opens));
             connect(action, &QAction::triggered, this,
                     [this, page, index] { popupChosen(page, index); });
         }

@@ -206,9 +206,8 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("enabled");
-        // The entry windows are not part of the program yet, so adding waits for them.
-        QTest::newRow("current") << 0 << "Visit" << false;
-        QTest::newRow("future") << 1 << "Booking" << false;
+        QTest::newRow("current") << 0 << "Visit" << true;
+        QTest::newRow("future") << 1 << "Booking" << true;
         QTest::newRow("history") << 2 << "Visit" << false;
     }
     void addButton() {
