@@ -260,7 +260,7 @@ private slots:
                                << "" << true;
         QTest::newRow("properties") << "mnuToolsItem(0)"
                                     << "&Properties"
-                                    << "" << false;
+                                    << "" << true;
         QTest::newRow("reports") << "mnuReports"
                                  << "&Reports"
                                  << "" << true;
@@ -281,7 +281,7 @@ private slots:
                                   << "" << true;
         QTest::newRow("about") << "mnuHelpItem(2)"
                                << "&About"
-                               << "" << false;
+                               << "" << true;
         QTest::newRow("messages") << "sbrMessages"
                                   << "Messages"
                                   << "" << true;
