@@ -28,6 +28,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override {
+        endPending_ = false; // a row picked by hand wins over a pending Ctrl+End
         if (e->button() == Qt::RightButton) {
             grid_->handleRightPress(viewport()->mapTo(grid_, e->position().toPoint()),
                                     e->globalPosition().toPoint());
@@ -71,14 +72,41 @@ protected:
 
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
         if (action == MoveEnd && (modifiers & Qt::ControlModifier)) {
-            grid_->model()->fetchAll();
-            // The scroll range must cover the rows just made known before the view
+            // Counting a long list takes seconds: the window goes on while it is counted
+            // in slices, and the last row becomes current once it is known.
+            RecordsetModel* model = grid_->model();
+            if (!model->allFetched()) {
+                endPending_ = true;
+                model->fetchAllSoon();
+            }
+            // The scroll range must cover the rows made known so far before the view
             // scrolls to the last of them, or it stops where the old range ended.
             updateGeometries();
+        } else if (action != MoveEnd) {
+            endPending_ = false; // another move replaces a pending Ctrl+End
         }
         return QTableView::moveCursor(action, modifiers);
     }
 
+public:
+    void cancelEnd() { endPending_ = false; }
+
+    // The rows counted since a Ctrl+End reached the end: the last one becomes current.
+    void finishEnd() {
+        if (!endPending_)
+            return;
+        endPending_ = false;
+        updateGeometries();
+        const QModelIndex last =
+            model()->index(model()->rowCount() - 1, std::max(0, currentIndex().column()));
+        if (last.isValid()) {
+            selectionModel()->setCurrentIndex(last, QItemSelectionModel::ClearAndSelect |
+                                                        QItemSelectionModel::Rows);
+            scrollTo(last);
+        }
+    }
+
+protected:
     // Right presses on the record selectors, the column headers and the caption are the
     // grid's as well.
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -96,6 +124,7 @@ protected:
 
 private:
     DataGrid* grid_;
+    bool endPending_ = false;
 };
 
 DataGrid::DataGrid(QWidget* parent)
@@ -128,6 +157,8 @@ DataGrid::DataGrid(QWidget* parent)
     model_->setFetchInBackground(true);
 
     connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::applyAllColumns);
+    connect(model_, &RecordsetModel::allRowsKnown, view_, &GridView::finishEnd);
+    connect(model_, &QAbstractItemModel::modelReset, view_, &GridView::cancelEnd);
     connect(&model_->columns(), &ColumnSet::columnChanged, this, &DataGrid::applyColumn);
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { viewRowChanged(current.row()); });

@@ -48,6 +48,10 @@ public:
     void fetchTo(int row);
     // Makes every row known (the recordset moves to its last row once).
     void fetchAll();
+    // Makes every row known without holding up the window: with background fetching on,
+    // the rest is counted in short slices and allRowsKnown() follows; otherwise as
+    // fetchAll().
+    void fetchAllSoon();
     // When on, the rest of the rows are counted in short slices while the event loop is
     // idle, so a long list soon scrolls to its end without the window ever waiting. Off
     // by default; grids turn it on.
@@ -74,6 +78,10 @@ public:
     // fields the recordset cannot update stay read-only regardless.
     bool editable() const { return editable_; }
     void setEditable(bool on);
+
+signals:
+    // Every row became known through background slices.
+    void allRowsKnown();
 
 private:
     using Row = std::vector<kv::Value>;

@@ -173,6 +173,40 @@ private slots:
             b.grid.view()->visualRect(b.grid.model()->index(650, 1))));
     }
 
+    // Ctrl+End on a list longer than the rows read so far: the rest is counted while the
+    // window goes on, then the last row is current and shown, in the data control too;
+    // a key pressed before the count ends keeps the row it chose.
+    void ctrlEndReachesTheLastRow_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("thenUp");
+        QTest::newRow("counted while the window showed") << 800 << false;
+        QTest::newRow("counted after the key") << 6000 << false;
+        QTest::newRow("up before the count ends") << 6000 << true;
+    }
+    void ctrlEndReachesTheLastRow() {
+        QFETCH(int, rows);
+        QFETCH(bool, thenUp);
+        Bound b(rows);
+        QVERIFY(QTest::qWaitForWindowExposed(&b.grid));
+        QTableView* view = b.grid.view();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        if (thenUp) {
+            QTest::keyClick(view, Qt::Key_Up);
+            const int chosen = view->currentIndex().row();
+            QTRY_VERIFY(b.grid.model()->allFetched());
+            QTest::qWait(20);
+            QCOMPARE(view->currentIndex().row(), chosen);
+            QVERIFY(chosen < rows - 1);
+            return;
+        }
+        QTRY_COMPARE(view->currentIndex().row(), rows - 1);
+        QCOMPARE(b.grid.model()->rowCount(), rows);
+        QCOMPARE(b.data.currentRow(), rows - 1);
+        QCOMPARE(b.data.value(QStringLiteral("Name")).toText(), FormsFixture::name(rows));
+        QTRY_COMPARE(view->rowAt(view->viewport()->height() - 2), rows - 1);
+    }
+
     void clickingARowMovesTheDataControl() {
         Bound b(10);
         QVERIFY(QTest::qWaitForWindowExposed(&b.grid));

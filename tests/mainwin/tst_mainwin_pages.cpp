@@ -197,8 +197,9 @@ private slots:
         QVERIFY(w_->tdbVIS(2)->model()->rowCount() < 4096);
         view->setFocus();
         QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
-        QCOMPARE(w_->tdbVIS(2)->model()->rowCount(), 4096);
-        QCOMPARE(w_->datVIS(2)->currentRow(), 4095);
+        // The rest of the list is counted while the window goes on.
+        QTRY_COMPARE(w_->tdbVIS(2)->model()->rowCount(), 4096);
+        QTRY_COMPARE(w_->datVIS(2)->currentRow(), 4095);
         QTRY_COMPARE(view->rowAt(view->viewport()->height() - 2), 4095);
     }
 
