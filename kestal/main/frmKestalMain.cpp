@@ -5,6 +5,7 @@
 #include "DataControl.h"
 #include "DataGrid.h"
 #include "ErrObject.h"
+#include "KestalFindVisits.h"
 #include "Format.h"
 #include "KvFilters.h"
 #include "frmMenus.h" // KvFilters.h reads its menu window inline

@@ -36,6 +36,8 @@ class KvFilters;
 
 namespace kestal {
 
+class KestalFindVisits;
+
 class frmKestalMain : public QMainWindow {
     Q_OBJECT
 
@@ -86,6 +88,10 @@ public:
     void PrintList(int page);
     // Opens the help document with the desktop's viewer.
     void HelpContents();
+    // The search window over every visit; a visit selected there is opened and shown in
+    // its list.
+    void FindVisits();
+    KestalFindVisits* findVisits() const { return findVisits_.get(); }
 
     // The header line of a page's report printed on the given day.
     static QString ReportHeader(int page, const QDate& day);
@@ -155,6 +161,7 @@ private:
     bool firstShown_ = false;
 
     std::unique_ptr<quillon::KvFilters> mKvFilters;
+    std::unique_ptr<KestalFindVisits> findVisits_;
 };
 
 // Opens a document with the desktop's default action, answering as the shell's open

@@ -76,6 +76,8 @@ void frmKestalMain::UIBuildMenus() {
     // The properties dialog and the About box come with their own windows.
     QMenu* tools = menu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"));
     item(tools, QStringLiteral("mnuTools"), 0, QStringLiteral("&Properties"))->setEnabled(false);
+    connect(item(tools, QStringLiteral("mnuTools"), 1, QStringLiteral("Find &Visits...")),
+            &QAction::triggered, this, &frmKestalMain::FindVisits);
 
     QMenu* reports = menu(QStringLiteral("mnuReports"), QStringLiteral("&Reports"));
     const std::array<const char*, PageCount> reportCaptions = {"Current &Visits",
