@@ -10,18 +10,20 @@ namespace kestal {
 namespace {
 
 // Both lists, the history first: a column's type is read from the first part of the
-// union. The vehicle registration and the visit type's name come from the visit itself.
+// union. The vehicle registration and the visit type's name come from the visit itself,
+// joined as an inner join: the database can then merge the join into the statement
+// rather than copying every visit for each statement it runs.
 const QString kVisits = QStringLiteral(
     "SELECT h.VisitID AS VisitID, \"History\" AS List, h.VisitorName AS Visitor, "
     "h.CompanyName AS Company, h.HostName AS Host, t.VTName AS VisitType, "
     "v.VehicleReg AS VehicleReg, h.DateIn AS DateIn, h.TimeIn AS TimeIn, "
     "h.DateOut AS DateOut, h.TimeOut AS TimeOut\r\n"
-    "FROM (vwVisitsHistory AS h LEFT JOIN vwVisit AS v ON v.VisitID = h.VisitID) "
+    "FROM (vwVisitsHistory AS h INNER JOIN vwVisit AS v ON v.VisitID = h.VisitID) "
     "LEFT JOIN vwVisitTypes AS t ON t.VTID = v.VTID\r\n"
     "UNION ALL\r\n"
     "SELECT c.VisitID, \"Current\", c.VisitorName, c.CompanyName, c.HostName, t.VTName, "
     "c.VehicleReg, c.DateIn, c.TimeIn, v.DateOut, v.TimeOut\r\n"
-    "FROM (vwVisitsCurrent AS c LEFT JOIN vwVisit AS v ON v.VisitID = c.VisitID) "
+    "FROM (vwVisitsCurrent AS c INNER JOIN vwVisit AS v ON v.VisitID = c.VisitID) "
     "LEFT JOIN vwVisitTypes AS t ON t.VTID = v.VTID");
 
 struct CriterionSpec {
@@ -68,7 +70,7 @@ QString KestalFindVisits::Statement(const QString& topPredicate, const QString& 
                   kVisits + QStringLiteral(") AS f");
     if (!where.isEmpty())
         sql += QStringLiteral("\r\nWHERE ") + where;
-    return sql + QStringLiteral("\r\nORDER BY DateIn DESC, TimeIn DESC;");
+    return sql + QStringLiteral("\r\nORDER BY DateIn DESC, TimeIn DESC, VisitID DESC;");
 }
 
 void KestalFindVisits::SetupCriteria() {
