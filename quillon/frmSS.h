@@ -58,6 +58,7 @@ public:
     // disabled while nothing is loaded.
     QLabel* datSSCaption() const { return datSSCaption_; }
     forms::DataGrid* dbgSS() const { return dbgSS_; }
+    QMenuBar* mnuMenus() const { return menuBar_; }
     QMenu* mnuActions() const { return mnuActions_; }
     // "Search", "Clear", "Select", "-", "Page Setup...", "Print", "-", "Close".
     QAction* mnuAction(int index) const { return mnuAction_.at(index); }
