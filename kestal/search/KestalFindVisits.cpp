@@ -1,10 +1,15 @@
 #include "KestalFindVisits.h"
 
+#include "DataGrid.h"
 #include "ErrObject.h"
 #include "RuzidIdazor.h"
 #include "SSCriteria.h"
+#include "ScreenTwips.h"
+#include "frmSS.h"
 #include "mdlKestalMain.h"
 #include "mdlKvBaseErrorUtils.h"
+
+#include <QFont>
 
 namespace kestal {
 namespace {
@@ -56,6 +61,11 @@ KestalFindVisits::KestalFindVisits(Opener open, QObject* parent)
     search_->setGridUniqueCols(
         QList<kv::Value>{kv::Value(QStringLiteral("VisitID")), kv::Value(QStringLiteral("List"))});
     SetupCriteria();
+    // Wide and tall enough for every column and a screenful of visits; the widths are set
+    // for the small font of the main window's lists.
+    quillon::frmSS& w = *search_->dialog();
+    w.dbgSS()->setFont(QFont(QStringLiteral("Arial"), 8));
+    w.resize(kv::ui::twipsToPixelsX(&w, 13000), w.height() + kv::ui::twipsToPixelsY(&w, 2500));
     connect(search_.get(), &quillon::RuzidIdazor::Searched, this, &KestalFindVisits::Searched);
     connect(search_.get(), &quillon::RuzidIdazor::Cleared, this, &KestalFindVisits::Cleared);
     connect(search_.get(), &quillon::RuzidIdazor::Selected, this, &KestalFindVisits::Selected);
