@@ -4,7 +4,7 @@ BUILD     ?= build
 ASANBUILD ?= build-asan
 BIN       := $(BUILD)/bin
 
-.PHONY: run test deps build build-asan test-main test-asan format bench clean
+.PHONY: run test deps build build-asan lint test-main test-asan format bench package clean
 
 deps:
 	./scripts/install-deps
@@ -25,16 +25,25 @@ build-asan: deps $(ASANBUILD)/CMakeCache.txt
 run: build
 	./scripts/run-kestal $(BIN)
 
+# Formatting, include direction and clang-tidy; fails on any finding.
+lint: build
+	./scripts/check-style $(BUILD)
+
 test-main: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 test-asan: build-asan
 	cd $(ASANBUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-test: test-main test-asan
+test: lint test-main test-asan
 
 bench: build
 	./scripts/run-benchmarks $(BIN)
+
+# The Debian package (kestal_VERSION_ARCH.deb in the build folder), from the release build.
+package: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target package_parts
+	cd $(BUILD) && cpack -G DEB
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
