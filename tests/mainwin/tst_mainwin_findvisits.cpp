@@ -3,7 +3,8 @@
 #include "Clock.h"
 #include "DataControl.h"
 #include "DataGrid.h"
-#include "MainWinFixture.h"
+#include "KestalFixture.h"
+#include "WindowGestures.h"
 #include "frmKestalMain.h"
 #include "frmSS.h"
 
@@ -16,14 +17,15 @@
 #include <QtTest>
 
 using kestal::frmKestalMain;
+using namespace testsupport;
 
 class TstMainWinFindVisits : public QObject {
     Q_OBJECT
-    std::unique_ptr<MainWinFixture> fx_;
+    std::unique_ptr<KestalFixture> fx_;
 
 private slots:
     void init() {
-        fx_ = std::make_unique<MainWinFixture>();
+        fx_ = std::make_unique<KestalFixture>();
         QVERIFY2(fx_->error().isEmpty(), qPrintable(fx_->error()));
         kv::Clock::setFixed(QDateTime(QDate(2026, 12, 7), QTime(14, 30)));
     }

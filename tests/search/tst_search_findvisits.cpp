@@ -3,15 +3,13 @@
 // newest first, with the first rows shown before the whole result is read; the top-N list
 // limits them; Select hands over the chosen visit and whether it is on site, across the
 // Current and History lists.
+#include "Dao.h"
 #include "DataControl.h"
 #include "DataGrid.h"
-#include "InstallFolder.h"
-#include "KestalDataFile.h"
+#include "Installation.h"
 #include "KestalFindVisits.h"
-#include "KestalSchema.h"
 #include "RecordsetModel.h"
 #include "RuzidIdazor.h"
-#include "ScriptedPrompter.h"
 #include "frmSS.h"
 #include "mdlKestalMain.h"
 
@@ -19,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
@@ -58,11 +55,9 @@ Visit visit(int i) {
     return v;
 }
 
-void makeDataFile(const QString& path) {
-    auto db = dao::Engine::instance().workspace().CreateDatabase(
-        path, QStringLiteral(";pwd=") + kestal::DataFilePassword());
-    kestal::schema::upgrade(*db);
-    db->Execute(
+// The visits and their names, added to a file with the program's schema.
+void addVisits(dao::Database& db) {
+    db.Execute(
         QStringLiteral(
             "DELETE FROM VisitType;"
             "INSERT INTO VisitType (VTID, VTIndicator, VTName) VALUES (1, 'C', 'Contractor'), "
@@ -90,15 +85,13 @@ void makeDataFile(const QString& path) {
             .arg(kVisits)
             .arg(kVisits - kOnSite),
         dao::dbSQLPassThrough);
-    db->Close();
 }
 
 } // namespace
 
 class TstSearchFindVisits : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_;
-    std::shared_ptr<kv::ScriptedPrompter> prompter_;
+    std::unique_ptr<testsupport::Installation> inst_;
     std::unique_ptr<KestalFindVisits> find_;
     QList<QPair<qint32, bool>> opened_;
 
@@ -130,17 +123,25 @@ class TstSearchFindVisits : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
-        makeDataFile(dir_.filePath(kestal::DataFileName()));
-        kv::setInstallFolder(dir_.path());
-        prompter_ = kv::ScriptedPrompter::install();
-        QVERIFY(kestal::OpenSystemDatabase());
+        inst_ = std::make_unique<testsupport::Installation>();
+        {
+            const std::shared_ptr<dao::Database> db = inst_->makeDataFile();
+            QVERIFY(db);
+            addVisits(*db);
+            db->Close();
+        }
+        const QString opened = inst_->openSystemDatabase();
+        QVERIFY2(opened.isEmpty(), qPrintable(opened));
         find_ = std::make_unique<KestalFindVisits>([this](qint32 id, bool current) {
             opened_.append({id, current});
         });
     }
     void init() { opened_.clear(); }
-    void cleanup() { QCOMPARE(prompter_->unexpected(), 0); }
+    void cleanup() { QCOMPARE(inst_->prompter->unexpected(), 0); }
+    void cleanupTestCase() {
+        find_.reset();
+        inst_.reset();
+    }
 
     void criteria_data() {
         QTest::addColumn<QStringList>("typed"); // one text per slot
