@@ -217,7 +217,7 @@ void frmSS::placeControls() {
     const double gridWidth = right + kButtonWidth - kMargin;
     datSSCaption_->setGeometry(x(kMargin), y(captionTop), x(gridWidth), h(kCaptionHeight));
     dbgSS_->setGeometry(x(kMargin), y(kGridTop), x(gridWidth),
-                        h(captionTop - kMargin / 2 - kGridTop));
+                        h(captionTop - kMargin / 2.0 - kGridTop));
 }
 
 void frmSS::resizeEvent(QResizeEvent* e) {

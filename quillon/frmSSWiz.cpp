@@ -246,7 +246,7 @@ QString frmSSWiz::NewCriterion() const {
     default:
         break;
     }
-    const QString x = valueText(v);
+    QString x = valueText(v);
     switch (code) {
     case kEquals:
         return x;
