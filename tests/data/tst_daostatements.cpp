@@ -1,6 +1,6 @@
 // Action statements and their error box, transactions, table look-up and database
 // properties, on a real encrypted file.
-#include "DataFileFixture.h"
+#include "WidgetsFile.h"
 #include "ScriptedPrompter.h"
 #include "mdlKvLDAOUtils.h"
 
