@@ -5,8 +5,8 @@
 #include "DataControl.h"
 #include "DataGrid.h"
 #include "ErrObject.h"
-#include "KestalFindVisits.h"
 #include "Format.h"
+#include "KestalFindVisits.h"
 #include "KvFilters.h"
 #include "frmMenus.h" // KvFilters.h reads its menu window inline
 #include "mdlKestalMain.h"
