@@ -6,6 +6,7 @@
 #include "DataGrid.h"
 #include "ErrObject.h"
 #include "Format.h"
+#include "KestalFindVisits.h"
 #include "KvFilters.h"
 #include "frmMenus.h" // KvFilters.h reads its menu window inline
 #include "mdlKestalMain.h"

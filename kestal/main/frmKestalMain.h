@@ -39,6 +39,8 @@ class KvFilters;
 
 namespace kestal {
 
+class KestalFindVisits;
+
 class frmKestalMain : public QMainWindow {
     Q_OBJECT
     // The window's place in twips and its state (0 normal, 1 minimised, 2 maximised),
@@ -102,6 +104,10 @@ public:
     void PrintList(int page);
     // Opens the help document with the desktop's viewer.
     void HelpContents();
+    // The search window over every visit; a visit selected there is opened and shown in
+    // its list.
+    void FindVisits();
+    KestalFindVisits* findVisits() const { return findVisits_.get(); }
 
     double Top() const;
     double Left() const;
@@ -210,6 +216,7 @@ private:
     std::array<QHash<QString, double>, PageCount> columnWidthsMM_; // by field, user's own
 
     std::unique_ptr<quillon::KvFilters> mKvFilters;
+    std::unique_ptr<KestalFindVisits> findVisits_;
 };
 
 } // namespace kestal

@@ -54,6 +54,8 @@ void frmKestalMain::UIBuildMenus() {
     connect(mnuRemoveFilter_, &QAction::triggered, this, [this] {
         guarded(QStringLiteral("mnuRemoveFilterSort_Click"), [this] { removeFilterSort(); });
     });
+    connect(item(tools, QStringLiteral("mnuTools"), 3, QStringLiteral("Find &Visits...")),
+            &QAction::triggered, this, &frmKestalMain::FindVisits);
 
     QMenu* reports = menu(QStringLiteral("mnuReports"), QStringLiteral("&Reports"));
     const std::array<const char*, PageCount> reportCaptions = {"Current &Visits",

@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace forms {
 
@@ -156,6 +157,7 @@ DataGrid::DataGrid(QWidget* parent)
     setAllowUpdate(true);
     model_->setFetchInBackground(true);
 
+    connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::headClicked);
     connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::applyAllColumns);
     connect(model_, &RecordsetModel::allRowsKnown, view_, &GridView::finishEnd);
     connect(model_, &QAbstractItemModel::modelReset, view_, &GridView::cancelEnd);
@@ -221,6 +223,39 @@ bool DataGrid::recordSelectors() const {
 
 void DataGrid::setRecordSelectors(bool on) {
     view_->verticalHeader()->setVisible(on);
+}
+
+bool DataGrid::multiSelect() const {
+    return view_->selectionMode() == QAbstractItemView::MultiSelection;
+}
+
+void DataGrid::setMultiSelect(bool on) {
+    if (on == multiSelect())
+        return;
+    view_->setSelectionMode(on ? QAbstractItemView::MultiSelection
+                               : QAbstractItemView::SingleSelection);
+    // The single row shown selected so far was the current row, not a choice.
+    view_->selectionModel()->clearSelection();
+    if (!on)
+        followDataControl(currentRow());
+}
+
+QList<QByteArray> DataGrid::selectedBookmarks() const {
+    QList<int> rows;
+    for (const QModelIndex& index : view_->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    QList<QByteArray> marks;
+    for (int row : rows) {
+        const QByteArray mark = model_->bookmark(row);
+        if (!mark.isEmpty())
+            marks << mark;
+    }
+    return marks;
+}
+
+void DataGrid::clearSelection() {
+    view_->selectionModel()->clearSelection();
 }
 
 int DataGrid::currentRow() const {
@@ -330,8 +365,11 @@ void DataGrid::followDataControl(int row) {
                 ++column;
         }
         const QModelIndex index = model_->index(row, column);
-        selection->setCurrentIndex(index,
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        // With several rows to choose, the selection is the user's: moving the current
+        // row leaves it alone.
+        selection->setCurrentIndex(index, multiSelect() ? QItemSelectionModel::NoUpdate
+                                                        : QItemSelectionModel::ClearAndSelect |
+                                                              QItemSelectionModel::Rows);
         view_->scrollTo(index);
     } else {
         selection->clear();

@@ -8,6 +8,7 @@
 #include "Column.h"
 #include "Value.h"
 
+#include <QList>
 #include <QPoint>
 #include <QWidget>
 
@@ -62,6 +63,15 @@ public:
     bool recordSelectors() const;
     void setRecordSelectors(bool on);
 
+    // Simple multiple selection: a click adds a row to the selection or takes it out.
+    // Off, the selection is the current row.
+    bool multiSelect() const;
+    void setMultiSelect(bool on);
+    // Bookmarks of the selected rows in row order, good for clones of the data control's
+    // recordset (the grid's own list of selected bookmarks).
+    QList<QByteArray> selectedBookmarks() const;
+    void clearSelection();
+
     // Current row of the bound data control (-1 when none).
     int currentRow() const;
     void setCurrentRow(int row);
@@ -85,6 +95,8 @@ signals:
     // A double-click on a row, or Enter on the current row.
     void rowDoubleClicked(int row);
     void currentRowChanged(int row);
+    // A left click on a column's header (model column = field index).
+    void headClicked(int column);
 
 private:
     friend class GridView;

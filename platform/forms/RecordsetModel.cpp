@@ -322,6 +322,10 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
         return value(index.row(), index.column()).toText();
     case Qt::BackgroundRole:
         return column->backColour().isValid() ? QVariant(column->backColour()) : QVariant();
+    case Qt::CheckStateRole:
+        if (!column->isCheckBox())
+            return {};
+        return Column::ticked(value(index.row(), index.column())) ? Qt::Checked : Qt::Unchecked;
     default:
         return {};
     }
@@ -350,7 +354,7 @@ Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     const auto c = static_cast<size_t>(index.column());
     if (editable_ && recordsetUpdatable_ && updatable_[c] &&
-        !columns_.at(index.column())->isLocked())
+        !columns_.at(index.column())->isLocked() && !columns_.at(index.column())->isCheckBox())
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -377,6 +381,17 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     emit dataChanged(this->index(index.row(), 0),
                      this->index(index.row(), static_cast<int>(fields_.size()) - 1));
     return true;
+}
+
+QByteArray RecordsetModel::bookmark(int r) const {
+    if (r < 0 || r >= fetched_ || !cursor_)
+        return {};
+    try {
+        cursor_->setAbsolutePosition(r);
+        return cursor_->Bookmark();
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 bool RecordsetModel::canFetchMore(const QModelIndex& parent) const {

@@ -40,6 +40,9 @@ public:
     // The raw value of a known row; Null when the row or column does not exist.
     kv::Value value(int row, int column) const;
     kv::Value value(int row, const QString& field) const;
+    // Bookmark of a known row, good for the data control's recordset and its clones;
+    // empty when the row is not known.
+    QByteArray bookmark(int row) const;
 
     // Rows known so far, and whether the end of the recordset was reached.
     int fetchedRows() const { return fetched_; }

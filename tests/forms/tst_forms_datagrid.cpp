@@ -4,14 +4,17 @@
 #include "DataControl.h"
 #include "DataGrid.h"
 #include "FormsFixture.h"
+#include "GridPrinter.h"
 #include "Measures.h"
 #include "RecordsetModel.h"
 #include "ScreenTwips.h"
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using forms::DataControl;
@@ -275,6 +278,96 @@ private slots:
         b.grid.setAllowUpdate(false);
         QVERIFY(!(b.grid.model()->flags(b.grid.model()->index(0, 1)) & Qt::ItemIsEditable));
         QCOMPARE(b.grid.view()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    }
+
+    // A header click names its column and leaves the current row where it was.
+    void headerClickReportsTheColumn() {
+        Bound b(10);
+        QVERIFY(QTest::qWaitForWindowExposed(&b.grid));
+        b.data.moveToRow(4);
+        QSignalSpy heads(&b.grid, &DataGrid::headClicked);
+        QHeaderView* header = b.grid.view()->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(2) + 4, header->height() / 2));
+        QCOMPARE(heads.count(), 1);
+        QCOMPARE(heads.at(0).at(0).toInt(), 2);
+        QCOMPARE(b.data.currentRow(), 4);
+    }
+
+    // Clicks add rows to the selection or take them out; the bookmarks come in row order
+    // and lead a clone to those rows. Without multiple selection the current row is the
+    // selection.
+    void multipleSelectionByBookmark_data() {
+        QTest::addColumn<bool>("multi");
+        QTest::addColumn<QList<int>>("clicked");
+        QTest::addColumn<QStringList>("selected");
+        QTest::newRow("several") << true << QList<int>{5, 2, 7, 3, 7}
+                                 << QStringList{FormsFixture::name(3), FormsFixture::name(4),
+                                                FormsFixture::name(6)};
+        QTest::newRow("one, then none") << true << QList<int>{5, 5} << QStringList{};
+        QTest::newRow("single selection")
+            << false << QList<int>{5, 2} << QStringList{FormsFixture::name(3)};
+    }
+    void multipleSelectionByBookmark() {
+        QFETCH(bool, multi);
+        QFETCH(QList<int>, clicked);
+        QFETCH(QStringList, selected);
+        Bound b(300);
+        b.grid.setMultiSelect(multi);
+        QVERIFY(QTest::qWaitForWindowExposed(&b.grid));
+        for (int row : clicked)
+            QTest::mouseClick(b.grid.view()->viewport(), Qt::LeftButton, {},
+                              cellCentre(b.grid, row, 1));
+        // Moving the current row elsewhere does not change a choice of several rows.
+        if (multi)
+            b.data.moveToRow(250);
+        const std::unique_ptr<dao::Recordset> copy = b.data.recordset()->Clone();
+        QStringList names;
+        for (const QByteArray& mark : b.grid.selectedBookmarks()) {
+            copy->setBookmark(mark);
+            names << copy->value(QStringLiteral("Name")).toText();
+        }
+        QCOMPARE(names, selected);
+    }
+
+    void checkBoxColumn() {
+        Bound b(4);
+        b.data.setRecordset(b.fx.open(
+            QStringLiteral("SELECT PersonID, Name, PersonID Mod 2 AS Odd FROM People ORDER BY "
+                           "PersonID;"),
+            false));
+        forms::Column* odd = b.grid.column(QStringLiteral("Odd"));
+        odd->setCheckBox(true);
+        const auto state = [&](int row) {
+            return b.grid.model()->data(b.grid.model()->index(row, odd->index()),
+                                        Qt::CheckStateRole);
+        };
+        QCOMPARE(state(0).toInt(), int(Qt::Checked));
+        QCOMPARE(state(1).toInt(), int(Qt::Unchecked));
+        QCOMPARE(b.grid.cellText(0, odd->index()), QString());
+        QVERIFY(
+            !(b.grid.model()->flags(b.grid.model()->index(0, odd->index())) & Qt::ItemIsEditable));
+        QVERIFY(!b.grid.model()->data(b.grid.model()->index(0, 1), Qt::CheckStateRole).isValid());
+    }
+
+    // Every row under the visible columns, the hidden one left out.
+    void printsAsAList() {
+        Bound b(30);
+        b.grid.column(QStringLiteral("Company"))->setVisible(false);
+        b.grid.column(QStringLiteral("Name"))->setWidthMM(30);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+        QVERIFY(forms::GridPrinter(b.grid, QStringLiteral("People")).writePdf(pdf));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        const QString out = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(out.contains(QStringLiteral("People")), qPrintable(out));
+        QVERIFY(out.contains(FormsFixture::name(1)));
+        QVERIFY(out.contains(FormsFixture::name(30)));
+        QVERIFY(!out.contains(FormsFixture::company(1)));
+        QVERIFY(out.contains(QStringLiteral("Page 1 of 1")));
     }
 
     void unboundGridIsEmpty() {
