@@ -71,7 +71,12 @@ bool withModal(const std::function<void()>& open, const std::function<void(QWidg
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible())
             return;
-        poll.stop();
+        // A gesture's events still queued on a loaded machine can open the window again
+        // after act closed it; that one is closed too, so the test never waits on it.
+        if (seen) {
+            modal->hide();
+            return;
+        }
         seen = true;
         act(modal);
         // A failed check inside act must not leave the test waiting on the window.
