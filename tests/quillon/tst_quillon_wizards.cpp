@@ -258,7 +258,7 @@ private slots:
             return;
         }
         QCOMPARE(prompter_->messages().size(), 1);
-        const kv::MessageRequest& box = prompter_->messages().first();
+        const kv::MessageRequest box = prompter_->messages().first();
         QCOMPARE(box.text, message);
         QCOMPARE(box.caption, w->titleWord());
         QCOMPARE(box.icon, kv::MsgIcon::Information);
