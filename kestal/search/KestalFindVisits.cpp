@@ -31,14 +31,14 @@ const QString kVisits = QStringLiteral(
     "FROM (vwVisitsCurrent AS c INNER JOIN vwVisit AS v ON v.VisitID = c.VisitID) "
     "LEFT JOIN vwVisitTypes AS t ON t.VTID = v.VTID");
 
-struct CriterionSpec {
+struct CriterionField {
     const char* name;
     const char* caption;
     qint32 type;
     const char* tip;
 };
 
-const CriterionSpec kCriteria[] = {
+const CriterionField kCriteria[] = {
     {"Visitor", "Visitor", quillon::kvSSTextGeneral, "Visitor's name, * for any letters"},
     {"Company", "Company", quillon::kvSSTextGeneral, "Company's name, * for any letters"},
     {"Host", "Host", quillon::kvSSTextGeneral, "Host's name, * for any letters"},
@@ -86,13 +86,13 @@ QString KestalFindVisits::Statement(const QString& topPredicate, const QString& 
 void KestalFindVisits::SetupCriteria() {
     quillon::SSCriteria& criteria = *search_->Criteria();
     qint16 position = 0;
-    for (const CriterionSpec& spec : kCriteria) {
-        const QString name = QString::fromLatin1(spec.name);
-        criteria.Add(name, position++, spec.type);
+    for (const CriterionField& field : kCriteria) {
+        const QString name = QString::fromLatin1(field.name);
+        criteria.Add(name, position++, field.type);
         const std::shared_ptr<quillon::SSCriterion> c = criteria.Item(kv::Value(name));
-        c->setCaption(QString::fromLatin1(spec.caption));
-        c->setDesc(QString::fromLatin1(spec.caption));
-        c->setToolTip(QString::fromLatin1(spec.tip));
+        c->setCaption(QString::fromLatin1(field.caption));
+        c->setDesc(QString::fromLatin1(field.caption));
+        c->setToolTip(QString::fromLatin1(field.tip));
     }
 }
 
