@@ -27,56 +27,49 @@ kv::Value savedNumber(const kv::Value& key) {
                                                                   : kv::Value::null();
 }
 
-} // namespace
-
-kv::Value frmKestalMain::OpenVisitForm(const kv::Value& visitID) {
+// Runs an entry window set up by `setUp` and answers the key it saved (Null for none). The
+// window is gone before the lists are marked to be read again, so a list re-read at once
+// never meets it.
+template <class Form, class SetUp, class SavedKey>
+kv::Value runEntryWindow(frmKestalMain& owner, SetUp setUp, SavedKey savedKey) {
     bool changed = false;
     kv::Value saved;
     {
-        frmKestalVisit form(this);
-        form.setVisitID(visitID);
+        Form form(&owner);
+        setUp(form);
         form.setDataChanged(false);
-        form.setBadgePrinted(false);
         form.exec();
         changed = form.DataChanged();
-        saved = savedNumber(form.VisitID());
+        saved = savedNumber(savedKey(form));
     }
     if (changed)
-        PageVISMarkAllDirty(true);
+        owner.PageVISMarkAllDirty(true);
     return saved;
 }
 
+} // namespace
+
+kv::Value frmKestalMain::OpenVisitForm(const kv::Value& visitID) {
+    return runEntryWindow<frmKestalVisit>(
+        *this,
+        [&](frmKestalVisit& form) {
+            form.setVisitID(visitID);
+            form.setBadgePrinted(false);
+        },
+        [](const frmKestalVisit& form) { return form.VisitID(); });
+}
+
 kv::Value frmKestalMain::OpenVisitFromBooking(const kv::Value& bookingID) {
-    bool changed = false;
-    kv::Value saved;
-    {
-        frmKestalVisit form(this);
-        form.setBookingID(bookingID);
-        form.setDataChanged(false);
-        form.exec();
-        changed = form.DataChanged();
-        saved = savedNumber(form.VisitID());
-    }
-    if (changed)
-        PageVISMarkAllDirty(true);
-    return saved;
+    return runEntryWindow<frmKestalVisit>(
+        *this, [&](frmKestalVisit& form) { form.setBookingID(bookingID); },
+        [](const frmKestalVisit& form) { return form.VisitID(); });
 }
 
 // A new booking keeps its window's key property Null, so adding hands back nothing.
 kv::Value frmKestalMain::OpenBookingForm(const kv::Value& bookingID) {
-    bool changed = false;
-    kv::Value saved;
-    {
-        frmKestalBooking form(this);
-        form.setBookingID(bookingID);
-        form.setDataChanged(false);
-        form.exec();
-        changed = form.DataChanged();
-        saved = savedNumber(form.BookingID());
-    }
-    if (changed)
-        PageVISMarkAllDirty(true);
-    return saved;
+    return runEntryWindow<frmKestalBooking>(
+        *this, [&](frmKestalBooking& form) { form.setBookingID(bookingID); },
+        [](const frmKestalBooking& form) { return form.BookingID(); });
 }
 
 // The badge asks for the printer itself: cancelling it prints nothing.

@@ -98,17 +98,19 @@ private slots:
             },
             [&](QWidget* modal) {
                 finished = true;
+                // Keys go to the window being signed in: on a loaded machine the
+                // application's focus can still be on the main window's list, where Enter
+                // would open a second window.
                 const auto typed = [&](const QString& text) {
                     for (const QChar c : text)
-                        press(QApplication::focusWidget(), QString(c), Qt::Key_unknown,
-                              c.toLatin1());
+                        press(modal->focusWidget(), QString(c), Qt::Key_unknown, c.toLatin1());
                 };
                 const auto key = [&](const QString& name, Qt::Key k) {
-                    press(QApplication::focusWidget(), name, k);
+                    press(modal->focusWidget(), name, k);
                 };
                 modal->activateWindow();
                 QVERIFY(QTest::qWaitForWindowActive(modal));
-                QVERIFY(QApplication::focusWidget());
+                QVERIFY(modal->focusWidget());
                 typed(QStringLiteral("ac*"));
                 key(QStringLiteral("Enter"), Qt::Key_Return); // the companies found
                 key(QStringLiteral("Enter"), Qt::Key_Return); // Acme Ltd chosen
