@@ -25,12 +25,13 @@ build-asan: deps $(ASANBUILD)/CMakeCache.txt
 run: build
 	./scripts/run-kestal $(BIN)
 
-# Formatting and include direction; fails on any finding. `make tidy` adds clang-tidy.
+# Formatting and include direction; fails on any finding. `make tidy` adds clang-tidy,
+# which reads the configured build's compile commands and needs no build.
 lint: deps
 	./scripts/check-style $(BUILD)
 
-tidy: build
-	KV_TIDY=1 ./scripts/check-style $(BUILD)
+tidy: deps $(BUILD)/CMakeCache.txt
+	KV_TIDY=1 JOBS=$(JOBS) ./scripts/check-style $(BUILD)
 
 test-main: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
@@ -38,7 +39,7 @@ test-main: build
 test-asan: build-asan
 	cd $(ASANBUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-test: lint test-main test-asan
+test: tidy test-main test-asan
 
 bench: build
 	./scripts/run-benchmarks $(BIN)
