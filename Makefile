@@ -4,7 +4,7 @@ BUILD     ?= build
 ASANBUILD ?= build-asan
 BIN       := $(BUILD)/bin
 
-.PHONY: run test deps build build-asan test-main test-asan format bench clean
+.PHONY: run test deps build build-asan test-main test-asan format bench crash fuzz clean
 
 deps:
 	./scripts/install-deps
@@ -35,6 +35,15 @@ test: test-main test-asan
 
 bench: build
 	./scripts/run-benchmarks $(BIN)
+
+# The long crash run: writers killed at random at least a thousand times.
+crash: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target tst_crash crash_child
+	KV_CRASH_KILLS=1000 KV_CRASH_SECONDS=1800 $(BIN)/tst_crash killedWritersLoseNothing
+
+# Long fuzzing runs of every parser (clang's libFuzzer, ASan and UBSan); see fuzz/README.md.
+fuzz: deps
+	./scripts/fuzz-run long
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
