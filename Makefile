@@ -39,7 +39,8 @@ bench: build
 # The long crash run: writers killed at random at least a thousand times.
 crash: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target tst_crash crash_child
-	KV_CRASH_KILLS=1000 KV_CRASH_SECONDS=1800 $(BIN)/tst_crash killedWritersLoseNothing
+	QTEST_FUNCTION_TIMEOUT=3600000 KV_CRASH_KILLS=1000 KV_CRASH_SECONDS=1800 \
+	  $(BIN)/tst_crash killedWritersLoseNothing
 
 # Long fuzzing runs of every parser (clang's libFuzzer, ASan and UBSan); see fuzz/README.md.
 fuzz: deps

@@ -148,6 +148,10 @@ private slots:
             QStringLiteral("SELECT CompanyID FROM Company WHERE CompanyName <> "
                            "\"O'Brien \"\"x\"\"\" AND CompanyID = 1"),
             {1});
+        row("nul inside a text",
+            QStringLiteral("SELECT CompanyID FROM Company WHERE CompanyName <> \"x") + QChar(0) +
+                QStringLiteral("y\" AND CompanyID = 1"),
+            {1});
         row("top n", QStringLiteral("SELECT TOP 2 VisitID FROM Visits ORDER BY VisitID DESC"),
             {4, 3});
         row("top keeps ties",
