@@ -111,6 +111,10 @@ QString comparisonCondition(const QString& field, const QString& text) {
     if (op.isEmpty()) {
         op = QStringLiteral("=");
     }
+    // A run the engine has no operator for (">>=", "<<") keeps the operator it starts with.
+    static const QStringList kPairs = {QStringLiteral("<>"), QStringLiteral("<="),
+                                       QStringLiteral(">=")};
+    op = kPairs.contains(op.left(2)) ? op.left(2) : op.left(1);
     QString rest;
     for (const QChar c : text) {
         if (!isComparisonChar(c)) {

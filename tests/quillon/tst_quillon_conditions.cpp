@@ -156,6 +156,10 @@ private slots:
                                                        << "> = 3"
                                                        << "(F>=  3)"
                                                        << "=";
+        QTest::newRow("operator run with no operator") << "F"
+                                                       << ">>=3"
+                                                       << "(F>3)"
+                                                       << "=";
         QTest::newRow("operator on text") << "Surname"
                                           << ">m"
                                           << "(Surname>" + Q + "m" + Q + ")"
