@@ -4,7 +4,7 @@ BUILD     ?= build
 ASANBUILD ?= build-asan
 BIN       := $(BUILD)/bin
 
-.PHONY: run test deps build build-asan test-main test-asan format bench crash fuzz clean
+.PHONY: run test deps build build-asan lint test-main test-asan format bench crash fuzz fuzz-short package clean
 
 deps:
 	./scripts/install-deps
@@ -25,13 +25,21 @@ build-asan: deps $(ASANBUILD)/CMakeCache.txt
 run: build
 	./scripts/run-kestal $(BIN)
 
+# Formatting, include direction and clang-tidy; fails on any finding.
+lint: build
+	./scripts/check-style $(BUILD)
+
 test-main: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 test-asan: build-asan
 	cd $(ASANBUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-test: test-main test-asan
+# A few thousand inputs through each fuzz target (clang, ASan, UBSan).
+fuzz-short: deps
+	./scripts/fuzz-short
+
+test: lint test-main test-asan fuzz-short
 
 bench: build
 	./scripts/run-benchmarks $(BIN)
@@ -42,9 +50,14 @@ crash: deps $(BUILD)/CMakeCache.txt
 	QTEST_FUNCTION_TIMEOUT=3600000 KV_CRASH_KILLS=1000 KV_CRASH_SECONDS=1800 \
 	  $(BIN)/tst_crash killedWritersLoseNothing
 
-# Long fuzzing runs of every parser (clang's libFuzzer, ASan and UBSan); see fuzz/README.md.
+# Long fuzzing runs of every parser (clang's libFuzzer, ASan and UBSan); see docs/reliability.md.
 fuzz: deps
 	./scripts/fuzz-run long
+
+# The Debian package (kestal_VERSION_ARCH.deb in the build folder), from the release build.
+package: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target package_parts
+	cd $(BUILD) && cpack -G DEB
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

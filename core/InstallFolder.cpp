@@ -3,6 +3,14 @@
 #include <QCoreApplication>
 #include <QDir>
 
+// The install rules say where the libraries and the data go (cmake/KvInstall.cmake).
+#ifndef KV_INSTALLED_DATA_FOLDER
+#error "KV_INSTALLED_DATA_FOLDER is set by the build"
+#endif
+#ifndef KV_INSTALLED_LIB_FROM_BIN
+#error "KV_INSTALLED_LIB_FROM_BIN is set by the build"
+#endif
+
 namespace kv {
 namespace {
 QString& overrideFolder() {
@@ -17,16 +25,31 @@ QString withSeparator(const QString& folder) {
     }
     return f;
 }
+
+// A package's program folder is read-only and shared by every user, so the data cannot
+// live beside it. The build keeps its libraries beside the executables, an installation
+// in a private folder that only it has; that tells the two apart without a setting.
+bool installedProgram(const QString& programFolder) {
+    return QDir(programFolder).exists(QStringLiteral(KV_INSTALLED_LIB_FROM_BIN));
+}
 } // namespace
 
 QString installFolder() {
     if (!overrideFolder().isEmpty()) {
         return withSeparator(overrideFolder());
     }
-    if (QCoreApplication::instance() != nullptr) {
-        return withSeparator(QCoreApplication::applicationDirPath());
+    const QString named = qEnvironmentVariable("KESTAL_DATA_DIR");
+    if (!named.isEmpty()) {
+        return withSeparator(named);
     }
-    return withSeparator(QDir::currentPath());
+    if (QCoreApplication::instance() == nullptr) {
+        return withSeparator(QDir::currentPath());
+    }
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    if (installedProgram(programFolder)) {
+        return withSeparator(QStringLiteral(KV_INSTALLED_DATA_FOLDER));
+    }
+    return withSeparator(programFolder);
 }
 
 void setInstallFolder(const QString& folder) {

@@ -12,6 +12,7 @@
 #include "mdlKvBaseErrorUtils.h"
 #include "mdlKvBaseSQLUtils.h"
 #include "mdlKvDataControlUtils.h"
+#include "mdlKvKestalCamUtils.h"
 #include "mdlKvLDAOUtils.h"
 #include "mdlKvTrueDBGrid7xUtils.h"
 
@@ -119,8 +120,7 @@ frmKestalMain::frmKestalMain(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(AppTitle());
     UIBuild();
     UISetupAllPages();
-    // The camera button waits for a capture service: no driver can be present yet.
-    cmdAction_[0]->setEnabled(false);
+    cmdAction_[0]->setEnabled(CameraPresent());
 }
 
 frmKestalMain::~frmKestalMain() {
@@ -231,6 +231,7 @@ QFrame* frmKestalMain::UIBuildActions() {
         cmdAction_[i] = button;
     }
     row->addStretch(1);
+    connect(cmdAction_[0], &QPushButton::clicked, this, [this] { LaunchCameraConfig(this); });
     connect(cmdAction_[1], &QPushButton::clicked, this, &frmKestalMain::cmdAddClicked);
     connect(cmdAction_[2], &QPushButton::clicked, this, [this] { PrintList(PageCurrent); });
     return frame;

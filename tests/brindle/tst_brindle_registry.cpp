@@ -1,7 +1,7 @@
 // Settings in the store through RegistryUtils: key paths, hives, the default value "*",
 // deletes, enumeration and saved window positions.
 
-#include "../registry/HiveFolders.h"
+#include "HiveFolders.h"
 #include "RegistryStore.h"
 #include "RegistryUtils.h"
 #include "ValueText.h"

@@ -1,7 +1,7 @@
 // The settings store shared by real processes: simultaneous writers, a writer killed in
 // the middle of its work, and a user who may not write the machine-wide settings.
 
-#include "../registry/HiveFolders.h"
+#include "HiveFolders.h"
 #include "RegistryStore.h"
 #include "RegistryUtils.h"
 

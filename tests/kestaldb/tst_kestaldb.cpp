@@ -270,7 +270,7 @@ private slots:
 
     void helpForEveryCommand_data() {
         QTest::addColumn<QString>("command");
-        for (const char* c : {"create", "visit-types", "demo", "check", "upgrade"})
+        for (const char* c : {"create", "visit-types", "demo", "check", "upgrade", "folder"})
             QTest::newRow(c) << QString(c);
     }
     void helpForEveryCommand() {
@@ -285,6 +285,14 @@ private slots:
         QVERIFY(overview.out.contains("  " + command + " "));
     }
 
+    // Run from the build, the data folder is the tool's own folder, where `make run` keeps
+    // the demo file.
+    void folderOfABuild() {
+        const Run r = kestaldb({"folder"});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out.trimmed(), QFileInfo(KESTALDB_PROGRAM).absolutePath());
+    }
+
     void usageErrors_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
@@ -292,6 +300,7 @@ private slots:
         QTest::newRow("unknown command") << QStringList{"drop"} << "unknown command 'drop'";
         QTest::newRow("unknown option") << QStringList{"check", "--force"} << "unknown option";
         QTest::newRow("too many") << QStringList{"check", "/tmp", "/tmp"} << "too many arguments";
+        QTest::newRow("folder takes none") << QStringList{"folder", "/tmp"} << "too many arguments";
     }
     void usageErrors() {
         QFETCH(QStringList, args);

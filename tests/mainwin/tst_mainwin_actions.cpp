@@ -3,8 +3,9 @@
 #include "Clock.h"
 #include "DataControl.h"
 #include "DataGrid.h"
-#include "MainWinFixture.h"
+#include "KestalFixture.h"
 #include "RecordsetModel.h"
+#include "WindowGestures.h"
 #include "frmKestalMain.h"
 #include "mdlKestalMain.h"
 
@@ -13,6 +14,7 @@
 #include <QtTest>
 
 using kestal::frmKestalMain;
+using namespace testsupport;
 
 namespace {
 const QDate kToday(2026, 12, 7);
@@ -21,7 +23,7 @@ const QTime kNow(14, 30, 15);
 
 class TstMainWinActions : public QObject {
     Q_OBJECT
-    std::unique_ptr<MainWinFixture> fx_;
+    std::unique_ptr<KestalFixture> fx_;
     std::unique_ptr<frmKestalMain> w_;
 
     void showWindow() {
@@ -40,7 +42,7 @@ class TstMainWinActions : public QObject {
 
 private slots:
     void init() {
-        fx_ = std::make_unique<MainWinFixture>();
+        fx_ = std::make_unique<KestalFixture>();
         QVERIFY2(fx_->error().isEmpty(), qPrintable(fx_->error()));
         kv::Clock::setFixed(QDateTime(kToday, kNow));
     }

@@ -2,9 +2,10 @@
 #include "Clock.h"
 #include "DataControl.h"
 #include "DataGrid.h"
+#include "KestalFixture.h"
 #include "KvFilters.h"
-#include "MainWinFixture.h"
 #include "RecordsetModel.h"
+#include "WindowGestures.h"
 #include "frmKestalMain.h"
 #include "frmMenus.h" // KvFilters.h reads its menu window inline
 
@@ -15,6 +16,7 @@
 Q_DECLARE_METATYPE(kv::Value)
 
 using kestal::frmKestalMain;
+using namespace testsupport;
 
 namespace {
 
@@ -26,7 +28,7 @@ const QStringList kAll = {"Dan Dyer", "Bob Baker", "Cat Cole", "Ann Archer"};
 
 class TstMainWinFilters : public QObject {
     Q_OBJECT
-    std::unique_ptr<MainWinFixture> fx_;
+    std::unique_ptr<KestalFixture> fx_;
     std::unique_ptr<frmKestalMain> w_;
 
     forms::DataGrid* history() const { return w_->tdbVIS(frmKestalMain::PageHistory); }
@@ -58,7 +60,7 @@ class TstMainWinFilters : public QObject {
 
 private slots:
     void init() {
-        fx_ = std::make_unique<MainWinFixture>();
+        fx_ = std::make_unique<KestalFixture>();
         QVERIFY2(fx_->error().isEmpty(), qPrintable(fx_->error()));
         kv::Clock::setFixed(QDateTime(QDate(2026, 12, 7), QTime(14, 30)));
         fx_->addVisit(QStringLiteral("Ann Archer"), QStringLiteral("Acme"), QDate(2026, 12, 1),

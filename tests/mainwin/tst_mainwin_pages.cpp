@@ -4,8 +4,9 @@
 #include "Column.h"
 #include "DataControl.h"
 #include "DataGrid.h"
-#include "MainWinFixture.h"
+#include "KestalFixture.h"
 #include "RecordsetModel.h"
+#include "WindowGestures.h"
 #include "frmKestalMain.h"
 #include "mdlKestalMain.h"
 
@@ -19,10 +20,11 @@
 #include <QtTest>
 
 using kestal::frmKestalMain;
+using namespace testsupport;
 
 class TstMainWinPages : public QObject {
     Q_OBJECT
-    std::unique_ptr<MainWinFixture> fx_;
+    std::unique_ptr<KestalFixture> fx_;
     std::unique_ptr<frmKestalMain> w_;
 
     void showWindow() {
@@ -33,7 +35,7 @@ class TstMainWinPages : public QObject {
 
 private slots:
     void init() {
-        fx_ = std::make_unique<MainWinFixture>();
+        fx_ = std::make_unique<KestalFixture>();
         QVERIFY2(fx_->error().isEmpty(), qPrintable(fx_->error()));
         kv::Clock::setFixed(QDateTime(QDate(2026, 12, 7), QTime(14, 30)));
     }

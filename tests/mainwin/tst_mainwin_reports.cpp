@@ -1,8 +1,10 @@
 // Printed lists, read back from the PDF the report writes, and the help document.
 #include "Clock.h"
 #include "DataGrid.h"
+#include "InstallFolder.h"
+#include "KestalFixture.h"
 #include "KestalReport.h"
-#include "MainWinFixture.h"
+#include "WindowGestures.h"
 #include "frmKestalMain.h"
 
 #include <QAction>
@@ -16,6 +18,7 @@
 #include <QtTest>
 
 using kestal::frmKestalMain;
+using namespace testsupport;
 using kestal::KestalReport;
 
 // Stands in for the desktop's document viewer: remembers what it was asked to open.
@@ -29,7 +32,7 @@ public slots:
 
 class TstMainWinReports : public QObject {
     Q_OBJECT
-    std::unique_ptr<MainWinFixture> fx_;
+    std::unique_ptr<KestalFixture> fx_;
     std::unique_ptr<frmKestalMain> w_;
     QString pdf_;
 
@@ -43,7 +46,7 @@ class TstMainWinReports : public QObject {
 
 private slots:
     void init() {
-        fx_ = std::make_unique<MainWinFixture>();
+        fx_ = std::make_unique<KestalFixture>();
         QVERIFY2(fx_->error().isEmpty(), qPrintable(fx_->error()));
         kv::Clock::setFixed(QDateTime(QDate(2026, 12, 7), QTime(14, 30)));
         pdf_ = fx_->folder() + QStringLiteral("report.pdf");
@@ -195,6 +198,20 @@ private slots:
         QCOMPARE(boxes[0].icon, kv::MsgIcon::Exclamation);
         QCOMPARE(boxes[0].buttons, kv::MsgButtons::OK);
         QCOMPARE(boxes[0].caption, QStringLiteral("Tollan Lite"));
+    }
+
+    // A build makes the user guide into its own installation folder, so Help opens the
+    // real document from a fresh build.
+    void helpDocumentOfTheBuild() {
+        ViewerStub viewer;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "open");
+        showWindow();
+        kv::setInstallFolder(QCoreApplication::applicationDirPath());
+        w_->findChild<QAction*>(QStringLiteral("mnuHelpItem(0)"))->trigger();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        const QString help = QCoreApplication::applicationDirPath() + "/KestalHelp.pdf";
+        QCOMPARE(viewer.opened, QList<QUrl>{QUrl::fromLocalFile(help)});
+        QCOMPARE(fx_->prompter().calls().size(), 0);
     }
 };
 

@@ -2,11 +2,11 @@
 // version and its upgrade path, case-insensitive unique company names, keys given at
 // once through the lookup views, the defaults the database fills, the text lengths, and
 // the indexes the lists are read by.
-#include "SchemaFixture.h"
+#include "TestDataFile.h"
 
 #include <QtTest>
 
-using namespace testschema;
+using namespace testsupport;
 using kv::Value;
 
 class TstSchema : public QObject {

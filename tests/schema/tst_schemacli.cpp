@@ -1,6 +1,6 @@
 // The data file read by the standard sqlcipher client: with the password every view shows
 // its columns in order; without it, or with another one, the file cannot be read at all.
-#include "SchemaFixture.h"
+#include "TestDataFile.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -41,8 +41,8 @@ private slots:
     void initTestCase() {
         if (QStandardPaths::findExecutable("sqlcipher").isEmpty())
             QSKIP("the sqlcipher client is not installed (scripts/install-deps)");
-        auto db = testschema::makeDataFile(dir_);
-        testschema::addRow(*db, "vwCompanies", "CompanyID", {{"CompanyName", "Acorn Logistics"}});
+        auto db = testsupport::makeDataFile(dir_);
+        testsupport::addRow(*db, "vwCompanies", "CompanyID", {{"CompanyName", "Acorn Logistics"}});
         db->Close();
         file_ = dir_.filePath(kestal::DataFileName());
     }

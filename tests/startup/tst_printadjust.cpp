@@ -1,7 +1,10 @@
 // The badge print adjustment in the machine-wide settings: what reads as an offset and
 // what reads as none, and that saving writes only the keys given.
+#include "Dao.h"
+#include "InstallFolder.h"
+#include "Installation.h"
 #include "RegistryUtils.h"
-#include "StartupFixture.h"
+#include "mdlKestalMain.h"
 
 #include <QtTest>
 
@@ -54,7 +57,7 @@ private slots:
         QFETCH(QString, storedY);
         QFETCH(int, x);
         QFETCH(int, y);
-        teststartup::Installation inst;
+        testsupport::Installation inst;
         store("AdjustX", storedX);
         store("AdjustY", storedY);
         const kestal::PrintAdjustRecord r = kestal::LoadPrintAdjust();
@@ -90,7 +93,7 @@ private slots:
         QFETCH(std::optional<Value>, y);
         QFETCH(QString, storedX);
         QFETCH(QString, storedY);
-        teststartup::Installation inst;
+        testsupport::Installation inst;
         store("AdjustX", "1");
         store("AdjustY", "1");
         QVERIFY(kestal::SavePrintAdjust(x, y));
@@ -102,7 +105,7 @@ private slots:
     }
 
     void savedValuesLoadBack() {
-        teststartup::Installation inst;
+        testsupport::Installation inst;
         QVERIFY(kestal::SavePrintAdjust(Value(-4), Value(5)));
         const kestal::PrintAdjustRecord r = kestal::LoadPrintAdjust();
         QCOMPARE(r.AdjustX, qint16(-4));

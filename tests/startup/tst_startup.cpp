@@ -1,9 +1,12 @@
 // Start-up: error reporting prepared, the data file opened into the one connection, the
 // print adjustment loaded and the main window shown; or the messages, in their order,
 // and no window when the file is missing or refused.
+#include "Dao.h"
+#include "InstallFolder.h"
+#include "Installation.h"
 #include "KestalMain.h"
 #include "RegistryUtils.h"
-#include "StartupFixture.h"
+#include "mdlKestalMain.h"
 #include "mdlKvBaseErrorUtils.h"
 
 #include <QMainWindow>
@@ -47,7 +50,7 @@ private slots:
     void cleanup() { closeMainWindows(); }
 
     void missingFileTwoMessagesInOrderAndNoWindow() {
-        teststartup::Installation inst;
+        testsupport::Installation inst;
         kestal::Main();
         const QList<MessageRequest> boxes = inst.prompter->messages();
         QCOMPARE(boxes.size(), 2);
@@ -63,7 +66,7 @@ private slots:
 
     // A folder of the data file's name is not the data file.
     void folderInPlaceOfTheFileIsMissing() {
-        teststartup::Installation inst;
+        testsupport::Installation inst;
         QVERIFY(QDir().mkpath(inst.dataFile()));
         QVERIFY(!kestal::OpenSystemDatabase());
         QCOMPARE(inst.prompter->messages().size(), 1);
@@ -72,7 +75,7 @@ private slots:
     }
 
     void wrongPasswordEngineBoxThenUnable() {
-        teststartup::Installation inst;
+        testsupport::Installation inst;
         inst.makeDataFile("another password")->Close();
         inst.prompter->answer(MsgResult::No);
         kestal::Main();
@@ -87,7 +90,7 @@ private slots:
     }
 
     void opensTheFileLoadsTheAdjustmentAndShowsTheMainWindow() {
-        teststartup::Installation inst;
+        testsupport::Installation inst;
         inst.makeDataFile()->Close();
         brindle::RegistryUtils().SetREGSetting("Kestal", "Printer", "AdjustX", "-3",
                                                brindle::kvlRegHiveLocalMachine);
@@ -110,7 +113,7 @@ private slots:
 
     // Opening again replaces the connection: the earlier database is closed first.
     void reopeningClosesTheEarlierConnection() {
-        teststartup::Installation inst;
+        testsupport::Installation inst;
         inst.makeDataFile()->Close();
         QVERIFY(kestal::OpenSystemDatabase());
         const std::shared_ptr<dao::Database> first = kestal::SystemDB.Database;

@@ -2,7 +2,10 @@
 // connection: booked, signed in (the booking deleted), on site, booked out normally or by
 // an administrator, then in the history; and cancelling a booking.
 #include "Clock.h"
-#include "StartupFixture.h"
+#include "Dao.h"
+#include "InstallFolder.h"
+#include "Installation.h"
+#include "mdlKestalMain.h"
 
 #include <QtTest>
 
@@ -63,7 +66,7 @@ const QString HistoryList = "SELECT VisitID, VTIndicator, VisitorName, CompanyNa
 
 class TstVisitLifecycle : public QObject {
     Q_OBJECT
-    std::unique_ptr<teststartup::Installation> inst_;
+    std::unique_ptr<testsupport::Installation> inst_;
     qint32 visitor_ = 0, host_ = 0, type_ = 0;
 
     qint32 book(const QDate& day) {
@@ -112,7 +115,7 @@ class TstVisitLifecycle : public QObject {
 
 private slots:
     void init() {
-        inst_ = std::make_unique<teststartup::Installation>();
+        inst_ = std::make_unique<testsupport::Installation>();
         inst_->makeDataFile()->Close();
         QVERIFY(kestal::OpenSystemDatabase());
         const qint32 company = add("vwCompanies", "CompanyID", {{"CompanyName", "Acorn Ltd"}});

@@ -38,8 +38,8 @@ struct Command {
 
 const QList<Command>& commands();
 
-// The data folder named on the command line, or the tool's own folder (where the program
-// is installed beside it). A folder that does not exist is a Failure.
+// The data folder named on the command line, or the program's data folder. A folder that
+// does not exist is a Failure.
 QString dataFolder(const QStringList& positional, qsizetype index);
 
 // Refuses arguments beyond what a command takes.
@@ -53,5 +53,6 @@ int runVisitTypes(const QStringList& args);
 int runDemo(const QStringList& args);
 int runCheck(const QStringList& args);
 int runUpgrade(const QStringList& args);
+int runFolder(const QStringList& args);
 
 } // namespace kestaldb

@@ -50,6 +50,14 @@ const QList<Command>& commands() {
              "A file that is already up to date is left alone; a file made by a newer\n"
              "version is refused.\n"),
          runUpgrade},
+        {QStringLiteral("folder"), QStringLiteral("print the data folder the program uses"),
+         QStringLiteral(
+             "Usage: kestaldb folder\n"
+             "Prints the data folder of the program: the folder of the program when it runs\n"
+             "from its build folder, /var/lib/kestal when it is installed, or the folder\n"
+             "named by the environment variable KESTAL_DATA_DIR. Every command uses it when\n"
+             "no FOLDER is given.\n"),
+         runFolder},
     };
     return list;
 }
@@ -69,6 +77,12 @@ void expectAtMost(const QStringList& args, qsizetype count, const QString& comma
         throw Failure(ExitUsage, QStringLiteral("too many arguments for %1\nTry 'kestaldb %1 "
                                                 "--help'.")
                                      .arg(command));
+}
+
+int runFolder(const QStringList& args) {
+    expectAtMost(args, 0, QStringLiteral("folder"));
+    say(QDir::toNativeSeparators(QDir::cleanPath(kv::installFolder())));
+    return ExitOk;
 }
 
 void say(const QString& line) {

@@ -17,7 +17,7 @@ QString overview() {
         "Usage: kestaldb COMMAND [ARGUMENTS] [FOLDER]\n"
         "Creates and looks after KestalDAT.MDB, the data file of Tollan Lite.\n"
         "FOLDER is the installation folder holding the data file; when it is left out,\n"
-        "the folder of kestaldb itself is used.\n\nCommands:\n");
+        "the program's data folder is used ('kestaldb folder' prints it).\n\nCommands:\n");
     for (const Command& c : commands())
         text += QStringLiteral("  %1%2\n").arg(c.name.leftJustified(13), c.summary);
     text += QStringLiteral(

@@ -1,21 +1,29 @@
 #pragma once
-// A new data file with the program's schema in a temporary folder, and small helpers to
-// add rows the way the program does (through the lookup views and the two tables).
+// The one way tests make a data file with the program's schema: in a given folder, under
+// the program's file name, protected with a password (the program's own unless a test
+// needs another). Also small helpers to add rows the way the program does (through the
+// lookup views and the two tables) and to read rows back as text.
 
 #include "Dao.h"
 #include "KestalDataFile.h"
 #include "KestalSchema.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <memory>
 
-namespace testschema {
+namespace testsupport {
 
-inline std::shared_ptr<dao::Database> makeDataFile(const QTemporaryDir& dir) {
+inline std::shared_ptr<dao::Database>
+makeDataFile(const QString& folder, const QString& password = kestal::DataFilePassword()) {
     auto db = dao::Engine::instance().workspace(0).CreateDatabase(
-        dir.filePath(kestal::DataFileName()), ";pwd=" + kestal::DataFilePassword());
+        QDir(folder).filePath(kestal::DataFileName()), ";pwd=" + password);
     kestal::schema::upgrade(*db);
     return db;
+}
+
+inline std::shared_ptr<dao::Database> makeDataFile(const QTemporaryDir& dir) {
+    return makeDataFile(dir.path());
 }
 
 // Adds one row through the statement's recordset and returns its new key, read right
@@ -46,4 +54,4 @@ inline QStringList rowsOf(dao::Database& db, const QString& sql) {
     return rows;
 }
 
-} // namespace testschema
+} // namespace testsupport
