@@ -1,6 +1,6 @@
 // Positions of a real window saved to the settings store and restored on another: the
 // place, the size and the maximised or minimised state come back as they were.
-#include "../registry/HiveFolders.h"
+#include "HiveFolders.h"
 #include "RegistryUtils.h"
 
 #include <QApplication>

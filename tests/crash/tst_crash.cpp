@@ -5,8 +5,7 @@
 //
 // KV_CRASH_KILLS and KV_CRASH_SECONDS set the length of the kill run (the first reached
 // ends it); `make crash` runs it long.
-#include "KestalDataFile.h"
-#include "KestalSchema.h"
+#include "TestDataFile.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -26,10 +25,11 @@ std::shared_ptr<dao::Database> openFile(const QString& path) {
         path, 0, false, QStringLiteral(";pwd=") + kestal::DataFilePassword());
 }
 
-void createFile(const QString& path) {
-    auto db = dao::Engine::instance().workspace(0).CreateDatabase(
-        path, QStringLiteral(";pwd=") + kestal::DataFilePassword());
-    kestal::schema::upgrade(*db);
+// A data file in its own folder with one company, two visitors (one per writer), a host and
+// a visit type; its path.
+QString createFile(const QString& folder) {
+    QDir().mkpath(folder);
+    auto db = testsupport::makeDataFile(folder);
     for (const char* sql :
          {"INSERT INTO Company (CompanyName) VALUES ('Acme')",
           "INSERT INTO Visitor (VisitorName, CompanyID) VALUES ('Ann Archer', 1)",
@@ -38,6 +38,7 @@ void createFile(const QString& path) {
           "INSERT INTO VisitType (VTIndicator, VTName) VALUES ('XV', 'Crash visitor')"})
         db->Execute(QString::fromLatin1(sql), dao::dbFailOnError);
     db->Close();
+    return QDir(folder).filePath(kestal::DataFileName());
 }
 
 QSet<qint32> keys(dao::Database& db, const QString& sql) {
@@ -125,9 +126,8 @@ class TstCrash : public QObject {
 
 private slots:
     void killedWritersLoseNothing() {
-        const QString path = dir_.filePath(QStringLiteral("kill.mdb"));
+        const QString path = createFile(dir_.filePath(QStringLiteral("kill")));
         const QString journal = dir_.filePath(QStringLiteral("kill.journal"));
-        createFile(path);
         const int kills = setting("KV_CRASH_KILLS", 1000);
         QDeadlineTimer deadline(qint64(setting("KV_CRASH_SECONDS", 25)) * 1000);
         QRandomGenerator random(20261212);
@@ -162,8 +162,7 @@ private slots:
     // Both write the same file at once: each waits on the other's lock as the engine does,
     // and neither sees a box nor loses an operation.
     void twoWritersKeepEverything() {
-        const QString path = dir_.filePath(QStringLiteral("two.mdb"));
-        createFile(path);
+        const QString path = createFile(dir_.filePath(QStringLiteral("two")));
         QList<std::shared_ptr<QProcess>> writers;
         QStringList journals;
         for (int w = 1; w <= 2; ++w) {
