@@ -157,8 +157,4 @@ private:
     std::unique_ptr<quillon::KvFilters> mKvFilters;
 };
 
-// Opens a document with the desktop's default action, answering as the shell's open
-// function does: greater than 32 on success, 32 or less (2: file not found) on failure.
-int ShellOpenDocument(const QString& file, const QString& workingFolder);
-
 } // namespace kestal

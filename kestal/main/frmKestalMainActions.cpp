@@ -6,9 +6,12 @@
 #include "DataControl.h"
 #include "DataGrid.h"
 #include "KestalReport.h"
+#include "PrintVisitBadge.h"
 #include "Prompter.h"
 #include "VisitRecords.h"
+#include "frmAbout.h"
 #include "frmKestalMain.h"
+#include "frmKestalProperties.h"
 #include "mdlKestalMain.h"
 #include "mdlKvLDAOUtils.h"
 
@@ -39,7 +42,7 @@ const std::array<std::vector<PopupItemSpec>, frmKestalMain::PageCount>& popupSpe
          {"Bookout Normal", false},
          {"Bookout Admin", false},
          {"-", false},
-         {"Re-print Badge", true}},
+         {"Re-print Badge", false}},
         {{"Edit", true},
          {"-", false},
          {"Convert to Visit...", true},
@@ -73,9 +76,14 @@ void frmKestalMain::UIBuildMenus() {
     connect(item(file, QStringLiteral("mnuFile"), 0, QStringLiteral("&Exit")), &QAction::triggered,
             this, &QWidget::close);
 
-    // The properties dialog and the About box come with their own windows.
     QMenu* tools = menu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"));
-    item(tools, QStringLiteral("mnuTools"), 0, QStringLiteral("&Properties"))->setEnabled(false);
+    connect(item(tools, QStringLiteral("mnuTools"), 0, QStringLiteral("&Properties")),
+            &QAction::triggered, this, [this] {
+                guarded(QStringLiteral("mnuTools_Click"), [this] {
+                    frmKestalProperties dialog(this);
+                    dialog.exec();
+                });
+            });
 
     QMenu* reports = menu(QStringLiteral("mnuReports"), QStringLiteral("&Reports"));
     const std::array<const char*, PageCount> reportCaptions = {"Current &Visits",
@@ -89,7 +97,13 @@ void frmKestalMain::UIBuildMenus() {
     connect(item(help, QStringLiteral("mnuHelp"), 0, QStringLiteral("&Contents")),
             &QAction::triggered, this, &frmKestalMain::HelpContents);
     help->addSeparator()->setObjectName(QStringLiteral("mnuHelpItem(1)"));
-    item(help, QStringLiteral("mnuHelp"), 2, QStringLiteral("&About"))->setEnabled(false);
+    connect(item(help, QStringLiteral("mnuHelp"), 2, QStringLiteral("&About")), &QAction::triggered,
+            this, [this] {
+                guarded(QStringLiteral("mnuHelp_Click"), [this] {
+                    frmAbout about(this);
+                    about.exec();
+                });
+            });
 }
 
 void frmKestalMain::UIBuildPopupMenus() {
@@ -194,12 +208,9 @@ void frmKestalMain::runPopupCommand(int page, int item, const QByteArray& bookma
     case PageCurrent * 10 + 3:
         BookOutVisit(id, true);
         break;
-    case PageCurrent * 10 + 5: {
-        kv::PrinterRequest printer;
-        if (kv::prompter().selectPrinter(printer))
-            PrintVisitBadge(id);
+    case PageCurrent * 10 + 5:
+        PrintVisitBadge(id);
         break;
-    }
     case PageFuture * 10 + 0:
         saved = OpenBookingForm(key);
         if (!saved.isNull())
@@ -265,7 +276,10 @@ kv::Value frmKestalMain::OpenBookingForm(const kv::Value&) {
     return kv::Value::null();
 }
 
-void frmKestalMain::PrintVisitBadge(qint32) {}
+// The badge asks for the printer itself: cancelling it prints nothing.
+void frmKestalMain::PrintVisitBadge(qint32 visitID) {
+    kestal::PrintVisitBadge(visitID);
+}
 
 void frmKestalMain::cmdAddClicked() {
     guarded(QStringLiteral("cmdAction_Click"), [this] {

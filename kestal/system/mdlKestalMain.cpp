@@ -39,12 +39,13 @@ QString readAdjust(const QString& key) {
                              brindle::kvlRegHiveLocalMachine);
 }
 
-void writeAdjust(const QString& key, const std::optional<kv::Value>& value) {
+// False only when the settings store refused the write.
+bool writeAdjust(const QString& key, const std::optional<kv::Value>& value) {
     if (!value || !value->isNumeric())
-        return;
+        return true;
     brindle::RegistryUtils reg;
-    reg.SetREGSetting(SettingsApp, PrinterSection, key, value->toText(),
-                      brindle::kvlRegHiveLocalMachine);
+    return reg.SetREGSetting(SettingsApp, PrinterSection, key, value->toText(),
+                             brindle::kvlRegHiveLocalMachine);
 }
 
 } // namespace
@@ -82,9 +83,8 @@ PrintAdjustRecord LoadPrintAdjust() {
 bool SavePrintAdjust(const std::optional<kv::Value>& AdjustX,
                      const std::optional<kv::Value>& AdjustY) {
     try {
-        writeAdjust(QStringLiteral("AdjustX"), AdjustX);
-        writeAdjust(QStringLiteral("AdjustY"), AdjustY);
-        return true;
+        return writeAdjust(QStringLiteral("AdjustX"), AdjustX) &&
+               writeAdjust(QStringLiteral("AdjustY"), AdjustY);
     } catch (...) {
         return false;
     }

@@ -1,7 +1,7 @@
 // Opening and closing a Jet-kind connection on a real encrypted file: the record it fills,
 // the ten silent attempts before the one box, and a file that turns up while retrying.
-#include "DataFileFixture.h"
 #include "ScriptedPrompter.h"
+#include "WidgetsFile.h"
 #include "mdlKvLDAOUtils.h"
 
 #include <QElapsedTimer>

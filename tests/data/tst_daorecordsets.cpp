@@ -1,7 +1,7 @@
 // Recordsets opened through a connection: read-only against editable, append-only, the
 // quiet refusals, the error box with its caption, and the count of recordsets opened.
-#include "DataFileFixture.h"
 #include "ScriptedPrompter.h"
+#include "WidgetsFile.h"
 #include "mdlKvLDAOUtils.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
 // Action statements and their error box, transactions, table look-up and database
 // properties, on a real encrypted file.
-#include "DataFileFixture.h"
 #include "ScriptedPrompter.h"
+#include "WidgetsFile.h"
 #include "mdlKvLDAOUtils.h"
 
 #include <QtTest>

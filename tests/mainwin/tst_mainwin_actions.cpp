@@ -55,11 +55,12 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QStringList>("enabled");
-        // Entries that open the visit or booking window or print a badge wait for them.
+        // Entries that open the visit or booking window wait for them.
         QTest::newRow("current") << 0
                                  << QStringList{"Edit...", "Bookout Normal", "Bookout Admin",
                                                 "Re-print Badge"}
-                                 << QStringList{"Bookout Normal", "Bookout Admin"};
+                                 << QStringList{"Bookout Normal", "Bookout Admin",
+                                                "Re-print Badge"};
         QTest::newRow("future") << 1
                                 << QStringList{"Edit", "Convert to Visit...",
                                                "Cancel Future Booking"}
@@ -215,6 +216,31 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(w_->datVIS(0)->recordset(), listed);
         QCOMPARE(fx_->prompter().calls().size(), 0);
+    }
+
+    // "Re-print Badge" asks for the printer and prints the badge of the row right-clicked;
+    // a cancelled choice prints nothing.
+    void reprintBadge_data() {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("printed") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void reprintBadge() {
+        QFETCH(bool, confirm);
+        fx_->addVisit(QStringLiteral("Ann"), QStringLiteral("Acme"), kToday, QTime(8, 0));
+        fx_->addVisit(QStringLiteral("Bob"), QStringLiteral("Acme"), kToday, QTime(9, 0));
+        const QString pdf = fx_->folder() + QStringLiteral("badge.pdf");
+        fx_->prompter().answerPrinter(confirm, pdf);
+        showWindow();
+        QVERIFY(choose(0, 1, QStringLiteral("Re-print Badge")).shown);
+        QCOMPARE(fx_->prompter().calls().size(), 1);
+        QCOMPARE(fx_->prompter().calls()[0].kind, kv::ScriptedPrompter::Call::Kind::Printer);
+        QCOMPARE(QFile::exists(pdf), confirm);
+        if (confirm) {
+            const QString text = pdfText(pdf);
+            QVERIFY2(text.contains(QStringLiteral("Bob")) && !text.contains(QStringLiteral("Ann")),
+                     qPrintable(text));
+        }
     }
 };
 

@@ -259,7 +259,7 @@ private slots:
                                << "" << true;
         QTest::newRow("properties") << "mnuToolsItem(0)"
                                     << "&Properties"
-                                    << "" << false;
+                                    << "" << true;
         QTest::newRow("reports") << "mnuReports"
                                  << "&Reports"
                                  << "" << true;
@@ -280,7 +280,7 @@ private slots:
                                   << "" << true;
         QTest::newRow("about") << "mnuHelpItem(2)"
                                << "&About"
-                               << "" << false;
+                               << "" << true;
         QTest::newRow("messages") << "sbrMessages"
                                   << "Messages"
                                   << "" << true;
