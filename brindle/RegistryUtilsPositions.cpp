@@ -130,8 +130,8 @@ bool RegistryUtils::RestorePositions(const kv::Value& inAppName, const QString& 
         }
         if (declares(*inObject, kProperties[i])) {
             // Only declared properties: setProperty would quietly add a dynamic one.
-            allSet = writeDeclared(*inObject, kProperties[i], static_cast<float>(*number)) &&
-                     allSet;
+            allSet =
+                writeDeclared(*inObject, kProperties[i], static_cast<float>(*number)) && allSet;
         } else if (declares(*inObject, "pos") && declares(*inObject, "size")) {
             forWindow[std::size_t(i)] = number;
             window = true;
