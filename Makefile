@@ -4,7 +4,7 @@ BUILD     ?= build
 ASANBUILD ?= build-asan
 BIN       := $(BUILD)/bin
 
-.PHONY: run test deps build build-asan lint test-main test-asan format bench crash fuzz fuzz-short package clean
+.PHONY: run test deps build build-asan lint tidy test-main test-asan format bench crash fuzz fuzz-short package clean
 
 deps:
 	./scripts/install-deps
@@ -25,9 +25,12 @@ build-asan: deps $(ASANBUILD)/CMakeCache.txt
 run: build
 	./scripts/run-kestal $(BIN)
 
-# Formatting, include direction and clang-tidy; fails on any finding.
-lint: build
+# Formatting and include direction; fails on any finding. `make tidy` adds clang-tidy.
+lint: deps
 	./scripts/check-style $(BUILD)
+
+tidy: build
+	KV_TIDY=1 ./scripts/check-style $(BUILD)
 
 test-main: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

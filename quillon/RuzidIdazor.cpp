@@ -1,9 +1,14 @@
 #include "RuzidIdazor.h"
 
+#include "DataGrid.h"
 #include "Prompter.h"
 #include "QuillonErrors.h"
+#include "RuzidIdazorImpl.h"
 #include "frmSS.h"
-#include "mdlKvLDAOUtils.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace quillon {
 namespace {
@@ -36,18 +41,13 @@ kv::KvDAOConnection openConnection(const KvConDef& def) {
 
 } // namespace
 
-struct RuzidIdazor::Impl {
-    std::unique_ptr<frmSS> window;
-    std::shared_ptr<SSCriteria> criteria;
-    qint32 verbose = kvVerboseOff;
-    KvConDef definition;
-    kv::KvDAOConnection connection = kv::KvDAONewConnection();
-};
-
 RuzidIdazor::RuzidIdazor(QObject* parent) : QObject(parent), d_(std::make_unique<Impl>()) {
     ++gLiveCount;
     d_->window = std::make_unique<frmSS>(this);
     d_->criteria.reset(new SSCriteria(this));
+    setAllowMultiSelect(false);
+    setAllowPrint(true);
+    setAllowTopPredicate(false);
 }
 
 RuzidIdazor::~RuzidIdazor() {
@@ -61,6 +61,95 @@ int RuzidIdazor::liveCount() {
 
 std::shared_ptr<SSCriteria> RuzidIdazor::Criteria() const {
     return d_->criteria;
+}
+
+void RuzidIdazor::setCriteria(std::shared_ptr<SSCriteria> criteria) {
+    if (criteria)
+        d_->criteria = std::move(criteria);
+}
+
+bool RuzidIdazor::AllowMultiSelect() const {
+    return d_->allowMultiSelect;
+}
+
+void RuzidIdazor::setAllowMultiSelect(bool on) {
+    d_->allowMultiSelect = on;
+    if (d_->window)
+        d_->window->dbgSS()->setMultiSelect(on);
+}
+
+bool RuzidIdazor::AllowPrint() const {
+    return d_->allowPrint;
+}
+
+void RuzidIdazor::setAllowPrint(bool on) {
+    d_->allowPrint = on;
+    if (d_->window)
+        d_->window->setAllowPrint(on);
+}
+
+bool RuzidIdazor::AllowTopPredicate() const {
+    return d_->allowTopPredicate;
+}
+
+void RuzidIdazor::setAllowTopPredicate(bool on) {
+    d_->allowTopPredicate = on;
+    if (d_->window)
+        d_->window->cboTop()->setEnabled(on);
+}
+
+QString RuzidIdazor::TopPredicate() const {
+    if (!d_->allowTopPredicate || !d_->window)
+        return {};
+    const QComboBox* top = d_->window->cboTop();
+    const int item = top->currentIndex() < 0 ? -1 : top->currentData().toInt();
+    static const char* const predicates[] = {"ALL",    "TOP 10",         "TOP 10 PERCENT",
+                                             "TOP 25", "TOP 25 PERCENT", "TOP 500"};
+    const char* chosen = item >= 1 && item <= 5 ? predicates[item] : predicates[0];
+    return QString::fromLatin1(chosen) + QLatin1Char(' ');
+}
+
+QString RuzidIdazor::Caption() const {
+    return d_->window ? d_->window->windowTitle() : QString();
+}
+
+void RuzidIdazor::setCaption(const QString& caption) {
+    if (d_->window)
+        d_->window->setWindowTitle(caption);
+}
+
+bool RuzidIdazor::ForceSelect() const {
+    return d_->forceSelect;
+}
+
+void RuzidIdazor::setForceSelect(bool on) {
+    d_->forceSelect = on;
+}
+
+bool RuzidIdazor::Pinned() const {
+    return d_->pinned;
+}
+
+void RuzidIdazor::setPinned(bool on) {
+    d_->pinned = on;
+}
+
+void RuzidIdazor::HideDialog() {
+    if (d_->window && d_->window->isVisible())
+        d_->window->hide();
+}
+
+bool RuzidIdazor::ShowDialog() {
+    if (!d_->window)
+        return false;
+    frmSS& w = *d_->window;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = w.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        w.move(frame.topLeft());
+    }
+    w.exec();
+    return true;
 }
 
 frmSS* RuzidIdazor::dialog() const {

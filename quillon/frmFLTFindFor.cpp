@@ -49,6 +49,9 @@ frmFLTFindFor::frmFLTFindFor(QWidget* parent) : QDialog(parent) {
         cboType_->addItem(QString::fromLatin1(c.caption), c.code);
     }
     cboType_->setCurrentIndex(0);
+    // Typing goes to the value: in the comparison list the first key typed would pick
+    // another comparison instead.
+    txtCriteria_->setFocus();
 }
 
 frmFLTFindFor::~frmFLTFindFor() = default;

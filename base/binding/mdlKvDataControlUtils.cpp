@@ -37,15 +37,21 @@ bool KvDataControlSort(QWidget* window, forms::DataControl& data, const QString&
     return replaceFromCopy(window, data, [&clause](dao::Recordset& rs) { rs.setSort(clause); });
 }
 
-bool KvDataControlFind(QWidget* window, forms::DataControl& data, const QString& clause) {
+bool KvDataControlFind(QWidget* window, forms::DataControl& data, const QString& clause,
+                       bool* found) {
+    if (found)
+        *found = false;
     if (!data.hasRecordset())
         return true;
     Hourglass hourglass(window);
     try {
         std::unique_ptr<dao::Recordset> copy = data.recordset()->Clone();
         copy->FindFirst(clause);
-        if (!copy->NoMatch())
+        if (!copy->NoMatch()) {
             data.setBookmark(copy->Bookmark());
+            if (found)
+                *found = true;
+        }
         copy->Close();
         return true;
     } catch (const std::exception&) {

@@ -23,6 +23,9 @@ bool KvDataControlFilter(QWidget* window, forms::DataControl& data, const QStrin
 bool KvDataControlSort(QWidget* window, forms::DataControl& data, const QString& clause);
 // Moves the data control to the first row matching the Jet condition; no move when none
 // matches.
-bool KvDataControlFind(QWidget* window, forms::DataControl& data, const QString& clause);
+// found, when given, tells whether a row matched (the answer is only whether the search
+// ran).
+bool KvDataControlFind(QWidget* window, forms::DataControl& data, const QString& clause,
+                       bool* found = nullptr);
 
 } // namespace kv

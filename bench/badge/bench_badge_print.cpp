@@ -96,9 +96,9 @@ void paintBare(const QString& pdf, const QImage& company, const QImage& visitor,
     };
     const QPointF frame(kestal::badge::kFrameLeftMM, kestal::badge::kFrameTopMM);
     painter.fillRect(px({frame, QSizeF(kestal::badge::kFrameWidthMM, 62.87)}), Qt::white);
-    painter.drawImage(px(kestal::badge::imageSpecs()[0].boxMM.translated(frame)), company);
-    painter.drawImage(px(kestal::badge::imageSpecs()[1].boxMM.translated(frame)), visitor);
-    for (const kestal::badge::LabelSpec& s : kestal::badge::labelSpecs()) {
+    painter.drawImage(px(kestal::badge::imagePlaces()[0].boxMM.translated(frame)), company);
+    painter.drawImage(px(kestal::badge::imagePlaces()[1].boxMM.translated(frame)), visitor);
+    for (const kestal::badge::LabelPlace& s : kestal::badge::labelPlaces()) {
         painter.setFont(QFont(kestal::badge::badgeFont(s.points), &printer));
         painter.drawText(px(s.designMM.translated(frame)), static_cast<int>(s.alignment),
                          texts.at(s.index));

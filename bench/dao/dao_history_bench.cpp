@@ -91,6 +91,7 @@ void generate(const QString& path) {
 struct Figures {
     double first40Ms = 0;
     double first40CpuMs = 0;
+    double firstSeenCpuMs = 0; // the first open, before the statement is cached
     double walkMs = 0;
     double walkCpuMs = 0;
     long growthKb = 0;
@@ -117,6 +118,7 @@ Figures runEngine(dao::Database& db) {
     }
     f.first40Ms = median(firsts);
     f.first40CpuMs = median(cpus);
+    f.firstSeenCpuMs = cpus.front();
     Clock2 t;
     auto rs = db.OpenRecordset(kHistory, dao::dbOpenDynaset, dao::dbReadOnly);
     long peak = base;
@@ -161,6 +163,7 @@ Figures runRaw(const QString& path) {
     }
     f.first40Ms = median(firsts);
     f.first40CpuMs = median(cpus);
+    f.firstSeenCpuMs = cpus.front();
     Clock2 t;
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
@@ -178,6 +181,61 @@ Figures runRaw(const QString& path) {
     return f;
 }
 
+// CPU and wall time of one action.
+struct Timed {
+    double cpuMs = 0;
+    double wallMs = 0;
+};
+
+template <typename F> Timed timed(F&& action) {
+    Clock2 t;
+    action();
+    return Timed{t.cpuMsSince(), t.wallMs()};
+}
+
+sqlite3* openRaw(const QString& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const QByteArray key = kPassword.toUtf8();
+    sqlite3_key(db, key.constData(), int(key.size()));
+    dao::detail::registerJetText(db);
+    return db;
+}
+
+// Steps a statement of the database's dialect for at most `rows` rows, every column read.
+void rawRows(sqlite3* db, const QString& sql, int rows) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr);
+    for (int i = 0; i < rows && sqlite3_step(s) == SQLITE_ROW; ++i)
+        for (int c = 0; c < sqlite3_column_count(s); ++c)
+            (void)sqlite3_column_text(s, c);
+    sqlite3_finalize(s);
+}
+
+void engineRows(dao::Database& db, const QString& jet, int rows) {
+    auto rs = db.OpenRecordset(jet, dao::dbOpenDynaset, dao::dbReadOnly);
+    for (int i = 0; i < rows && !rs->EOF(); ++i, rs->MoveNext())
+        for (int c = 0; c < rs->fieldCount(); ++c)
+            (void)rs->field(c).value();
+}
+
+QString translated(const QString& jet) {
+    QString sql = dao::detail::translateJet(jet).sql;
+    while (sql.endsWith(QLatin1Char(';')))
+        sql.chop(1);
+    return sql;
+}
+
+void printRow(const char* what, const Timed& engine, const Timed& raw, const char* goal) {
+    const QString ratio =
+        raw.cpuMs > 0 ? QString::number(engine.cpuMs / raw.cpuMs, 'f', 2) : QStringLiteral("-");
+    std::printf("%-42s %10.2f %10.2f %7s  %s\n", what, engine.cpuMs, raw.cpuMs, qPrintable(ratio),
+                goal);
+    if (engine.wallMs > 0)
+        std::printf("%-42s %10.1f %10.1f\n", "    wall (ms)", engine.wallMs, raw.wallMs);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -192,17 +250,52 @@ int main(int argc, char** argv) {
     const Figures engine = runEngine(*db);
     std::printf("statement: %s\n", qPrintable(kHistory));
     std::printf("rows: engine %ld, raw %ld\n", engine.rows, raw.rows);
-    std::printf("%-28s %10s %10s %8s\n", "", "engine", "raw C API", "ratio");
-    std::printf("%-28s %10.2f %10.2f %8.2f   (goal < 50 ms, ratio <= 2)\n",
-                "open + first 40 rows (ms)", engine.first40Ms, raw.first40Ms,
-                engine.first40Ms / raw.first40Ms);
-    std::printf("%-28s %10.2f %10.2f %8.2f\n", "  CPU time (ms)", engine.first40CpuMs,
-                raw.first40CpuMs, engine.first40CpuMs / raw.first40CpuMs);
-    std::printf("%-28s %10.1f %10.1f %8.2f   (goal ratio <= 1.5)\n", "walk all rows (ms)",
-                engine.walkMs, raw.walkMs, engine.walkMs / raw.walkMs);
-    std::printf("%-28s %10.1f %10.1f %8.2f\n", "  CPU time (ms)", engine.walkCpuMs, raw.walkCpuMs,
-                engine.walkCpuMs / raw.walkCpuMs);
-    std::printf("%-28s %10.1f %10.1f            (goal < 64 MB)\n", "memory growth (MB)",
-                engine.growthKb / 1024.0, raw.growthKb / 1024.0);
+    std::printf("CPU time of this thread in ms (wall time below; the machine is shared)\n");
+    std::printf("%-42s %10s %10s %7s  %s\n", "", "engine", "raw C API", "ratio", "goal");
+    printRow("open + first 40 rows, statement seen", {engine.first40CpuMs, engine.first40Ms},
+             {raw.first40CpuMs, raw.first40Ms}, "< 50 ms");
+    printRow("open + first 40 rows, first time", {engine.firstSeenCpuMs, 0},
+             {raw.firstSeenCpuMs, 0}, "ratio <= 1.5");
+    printRow("walk all rows, every field", {engine.walkCpuMs, engine.walkMs},
+             {raw.walkCpuMs, raw.walkMs}, "ratio <= 1.2");
+
+    sqlite3* rawDb = openRaw(path);
+    const QString sql = translated(kHistory);
+    // Every row counted: the engine's MoveLast against the database's own count.
+    printRow(
+        "every row counted (MoveLast | count(*))", timed([&] {
+            auto rs = db->OpenRecordset(kHistory, dao::dbOpenDynaset, dao::dbReadOnly);
+            rs->MoveLast();
+        }),
+        timed([&] { rawRows(rawDb, QStringLiteral("SELECT count(*) FROM (%1)").arg(sql), 1); }),
+        "<= 1000 ms");
+    // The last 40 rows: MoveLast and 40 rows back, against the reversed order's first rows.
+    printRow("last 40 rows (MoveLast | reversed order)", timed([&] {
+                 auto rs = db->OpenRecordset(kHistory, dao::dbOpenDynaset, dao::dbReadOnly);
+                 rs->MoveLast();
+                 for (int i = 0; i < 40 && !rs->BOF(); ++i, rs->MovePrevious())
+                     for (int c = 0; c < rs->fieldCount(); ++c)
+                         (void)rs->field(c).value();
+             }),
+             timed([&] {
+                 QString reversed = sql;
+                 reversed.replace(QStringLiteral(" DESC"), QStringLiteral(" ASC"));
+                 rawRows(rawDb, reversed, 40);
+             }),
+             "<= 100 ms");
+    const QString byCompany = QStringLiteral(
+        "SELECT VisitID, VTIndicator, VisitorName, CompanyName, HostName, DateIn, TimeIn, DateOut, "
+        "TimeOut, BookoutMode FROM vwVisitsHistory WHERE CompanyName = \"Company 17\" "
+        "ORDER BY DateIn DESC");
+    printRow("filter by a company, first 40 rows", timed([&] { engineRows(*db, byCompany, 40); }),
+             timed([&] { rawRows(rawDb, translated(byCompany), 40); }), "ratio <= 1.5");
+    const QString byName = QStringLiteral(
+        "SELECT VisitID, VTIndicator, VisitorName, CompanyName, HostName, DateIn, TimeIn, DateOut, "
+        "TimeOut, BookoutMode FROM vwVisitsHistory ORDER BY VisitorName");
+    printRow("sort by visitor name, first 40 rows", timed([&] { engineRows(*db, byName, 40); }),
+             timed([&] { rawRows(rawDb, translated(byName), 40); }), "ratio <= 1.5");
+    sqlite3_close(rawDb);
+    std::printf("%-42s %10.1f %10.1f %7s  %s\n", "memory growth of the walk (MB)",
+                engine.growthKb / 1024.0, raw.growthKb / 1024.0, "-", "< 64 MB resident");
     return 0;
 }

@@ -11,6 +11,7 @@
 // The folder holds KestalDAT.MDB. Without one, the file is made in a temporary folder by
 // dao_history_bench from the same build folder (which also prints its own figures).
 
+#include "Dao.h"
 #include "DataControl.h"
 #include "DataGrid.h"
 #include "InstallFolder.h"
@@ -77,20 +78,43 @@ Figure measure(const std::function<void()>& act, const std::function<bool()>& do
     return f;
 }
 
-void print(const char* what, const Figure& f) {
-    std::printf("%-44s %9.0f ms   longest stall %6lld ms%s\n", what, f.ms,
+// The figure, its goal, and the longest stall against the stall goal.
+void print(const char* what, const Figure& f, const char* goal) {
+    std::printf("%-44s %9.0f ms  %-12s longest stall %6lld ms (goal <= 50)%s\n", what, f.ms, goal,
                 static_cast<long long>(f.longestStallMs), f.reached ? "" : "   (NOT REACHED)");
     std::fflush(stdout);
 }
 
-// A shown window on its History tab, its first list read.
-std::unique_ptr<frmKestalMain> openWindow() {
-    auto w = std::make_unique<frmKestalMain>();
-    w->resize(1000, 700);
-    w->show();
-    measure([] {}, [&] { return w->datVIS(0)->hasRecordset(); });
+// A shown window, its first list read.
+std::unique_ptr<frmKestalMain> openWindow(Figure* startUp = nullptr) {
+    std::unique_ptr<frmKestalMain> w;
+    const Figure f = measure(
+        [&] {
+            w = std::make_unique<frmKestalMain>();
+            w->resize(1000, 700);
+            w->show();
+        },
+        [&] { return w->isVisible() && w->datVIS(0)->hasRecordset(); });
+    if (startUp)
+        *startUp = f;
     return w;
 }
+
+// The History list given another statement, as a sort or a filter does, until its first
+// rows are in the grid.
+Figure replaceHistory(frmKestalMain& w, const QString& statement) {
+    forms::RecordsetModel* model = w.tdbVIS(2)->model();
+    return measure(
+        [&] {
+            w.datVIS(2)->setRecordset(kestal::SystemDB.Database->OpenRecordset(
+                statement, dao::dbOpenDynaset, dao::dbReadOnly));
+        },
+        [&] { return model->rowCount() > 0; });
+}
+
+const QString kColumns = QStringLiteral(
+    "SELECT VisitID, VTIndicator, VisitorName, CompanyName, HostName, DateIn, TimeIn, DateOut, "
+    "TimeOut, BookoutMode FROM vwVisitsHistory ");
 
 bool lastRowShown(frmKestalMain& w) {
     forms::RecordsetModel* model = w.tdbVIS(2)->model();
@@ -121,20 +145,33 @@ int main(int argc, char** argv) {
         }
     }
     kv::setInstallFolder(folder);
+    Figure startUp;
+    QElapsedTimer opening;
+    opening.start();
     if (!kestal::OpenSystemDatabase()) {
         std::fprintf(stderr, "the data file in %s did not open\n", qPrintable(folder));
         return 1;
     }
+    const double openMs = opening.nsecsElapsed() / 1e6;
     std::printf("History tab of the main window, %s\n", qPrintable(folder));
-
     {
-        auto w = openWindow();
+        auto w = openWindow(&startUp);
+        startUp.ms += openMs;
+        print("start-up: data file opened, window shown", startUp, "(<= 1000)");
         forms::RecordsetModel* model = w->tdbVIS(2)->model();
-        print("select History: first rows shown", measure([&] { w->tabVIS()->setCurrentIndex(2); },
-                                                          [&] { return model->rowCount() > 0; }));
+        print("select History: first rows shown",
+              measure([&] { w->tabVIS()->setCurrentIndex(2); },
+                      [&] { return model->rowCount() > 0; }),
+              "(<= 50)");
         const Figure all = measure([] {}, [&] { return model->allFetched(); });
-        print("every row known while idle", all);
+        print("every row known while idle", all, "(<= 1000)");
         std::printf("%-44s %9d\n", "rows", model->rowCount());
+        print("filter by a company: first rows shown",
+              replaceHistory(*w, kColumns + QStringLiteral("WHERE CompanyName = \"Company 17\" "
+                                                           "ORDER BY DateIn DESC")),
+              "(see dao)");
+        print("sort by visitor name: first rows shown",
+              replaceHistory(*w, kColumns + QStringLiteral("ORDER BY VisitorName")), "(see dao)");
     }
     {
         auto w = openWindow();
@@ -147,7 +184,8 @@ int main(int argc, char** argv) {
                       QKeyEvent key(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
                       QApplication::sendEvent(view, &key);
                   },
-                  [&] { return lastRowShown(*w); }));
+                  [&] { return lastRowShown(*w); }),
+              "(<= 100)");
     }
     {
         auto w = openWindow();
@@ -157,9 +195,12 @@ int main(int argc, char** argv) {
                       [&] {
                           bar->setValue(bar->maximum());
                           return lastRowShown(*w);
-                      }));
+                      }),
+              "");
     }
-    std::printf("%-44s %9ld MB\n", "resident memory at the end", residentMb());
+    std::printf("%-44s %9s     %s\n", "printing the History report", "-",
+                "not measured here: the report has no progress window yet");
+    std::printf("%-44s %9ld MB  (<= 64)\n", "resident memory at the end", residentMb());
     kv::KvDAOCloseConnection(kestal::SystemDB);
     return 0;
 }

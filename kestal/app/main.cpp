@@ -3,6 +3,7 @@
 #include "TestPatternDriver.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QWindow>
 #include <algorithm>
 #include <sys/stat.h>
@@ -13,6 +14,10 @@ int main(int argc, char* argv[]) {
     ::umask(::umask(0) & ~S_IWGRP);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestal"));
+    // The desktop ties the window to its launcher (kestal.desktop) by this name, and shows
+    // the launcher's icon for it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kestal"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kestal.png")));
     kv::QtPrompter::install();
     // A developer without a camera sees the camera windows work on a moving pattern.
     if (qEnvironmentVariableIsSet("KESTAL_TEST_PATTERN_CAMERA"))

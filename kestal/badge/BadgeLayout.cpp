@@ -5,10 +5,10 @@
 
 namespace kestal::badge {
 
-const std::array<LabelSpec, kLabelCount>& labelSpecs() {
+const std::array<LabelPlace, kLabelCount>& labelPlaces() {
     constexpr Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
     constexpr Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignTop;
-    static const std::array<LabelSpec, kLabelCount> specs = {{
+    static const std::array<LabelPlace, kLabelCount> places = {{
         {0, {0.64, 20.32, 22.44, 4.02}, 10.5, Sizing::Fitted, left},           // visitor name
         {1, {0.64, 26.03, 38.52, 4.02}, 10.5, Sizing::Fitted, left},           // company name
         {2, {0.64, 32.38, 26.03, 5.71}, 13.5, Sizing::Fitted, left},           // "VALID UNTIL"
@@ -19,15 +19,15 @@ const std::array<LabelSpec, kLabelCount>& labelSpecs() {
         {7, {56.36, 51.06, 13.23, 3.97}, 10.5, Sizing::Fitted, centre},        // type name
         {8, {59.27, 55.83, 8.73, 3.97}, 10.5, Sizing::Fitted, centre},         // visit number
     }};
-    return specs;
+    return places;
 }
 
-const std::array<ImageSpec, 2>& imageSpecs() {
-    static const std::array<ImageSpec, 2> specs = {{
+const std::array<ImagePlace, 2>& imagePlaces() {
+    static const std::array<ImagePlace, 2> places = {{
         {10, {0.64, 7.62, 43.39, 11.64}},  // company picture
         {11, {47.89, 5.82, 30.16, 26.19}}, // visitor picture
     }};
-    return specs;
+    return places;
 }
 
 QFont badgeFont(double points) {
@@ -38,13 +38,13 @@ QFont badgeFont(double points) {
     return font;
 }
 
-QRectF labelBoxMM(const LabelSpec& spec, const QString& text, const QPaintDevice* device) {
-    if (spec.sizing == Sizing::CentredFixed)
-        return spec.designMM;
-    const QFontMetricsF metrics(badgeFont(spec.points), device);
+QRectF labelBoxMM(const LabelPlace& place, const QString& text, const QPaintDevice* device) {
+    if (place.sizing == Sizing::CentredFixed)
+        return place.designMM;
+    const QFontMetricsF metrics(badgeFont(place.points), device);
     const double dotsPerMMX = device->logicalDpiX() / 25.4;
     const double dotsPerMMY = device->logicalDpiY() / 25.4;
-    return {spec.designMM.topLeft(),
+    return {place.designMM.topLeft(),
             QSizeF(metrics.horizontalAdvance(text) / dotsPerMMX, metrics.height() / dotsPerMMY)};
 }
 

@@ -26,7 +26,7 @@ enum class Sizing {
     CentredFixed // the design box kept, the text centred in it
 };
 
-struct LabelSpec {
+struct LabelPlace {
     int index; // lblBadge(index)
     QRectF designMM;
     double points;
@@ -34,14 +34,14 @@ struct LabelSpec {
     Qt::Alignment alignment;
 };
 
-struct ImageSpec {
+struct ImagePlace {
     int index; // imgBadge(index)
     QRectF boxMM;
 };
 
 constexpr int kLabelCount = 9;
-const std::array<LabelSpec, kLabelCount>& labelSpecs();
-const std::array<ImageSpec, 2>& imageSpecs();
+const std::array<LabelPlace, kLabelCount>& labelPlaces();
+const std::array<ImagePlace, 2>& imagePlaces();
 
 // Arial bold at the given size; on Linux fontconfig serves it from Liberation Sans, whose
 // letters have Arial's widths, so boxes fitted to text keep their size.
@@ -49,6 +49,6 @@ QFont badgeFont(double points);
 
 // The label's box within the frame in millimetres, fitted to the text as the device
 // measures it where the label is fitted.
-QRectF labelBoxMM(const LabelSpec& spec, const QString& text, const QPaintDevice* device);
+QRectF labelBoxMM(const LabelPlace& place, const QString& text, const QPaintDevice* device);
 
 } // namespace kestal::badge

@@ -56,19 +56,19 @@ void frmKestalBadge::UIBuild() {
     white.setColor(QPalette::WindowText, Qt::black);
     fmeBadge_->setPalette(white);
 
-    for (const badge::ImageSpec& spec : badge::imageSpecs()) {
+    for (const badge::ImagePlace& place : badge::imagePlaces()) {
         auto* img = new forms::PictureBox(fmeBadge_);
-        img->setObjectName(QStringLiteral("imgBadge(%1)").arg(spec.index));
+        img->setObjectName(QStringLiteral("imgBadge(%1)").arg(place.index));
         img->setStretch(true);
-        imgBadge_[spec.index - 10] = img;
+        imgBadge_[place.index - 10] = img;
     }
-    for (const badge::LabelSpec& spec : badge::labelSpecs()) {
+    for (const badge::LabelPlace& place : badge::labelPlaces()) {
         auto* lbl = new QLabel(fmeBadge_);
-        lbl->setObjectName(QStringLiteral("lblBadge(%1)").arg(spec.index));
-        lbl->setFont(badge::badgeFont(spec.points));
-        lbl->setAlignment(spec.alignment);
+        lbl->setObjectName(QStringLiteral("lblBadge(%1)").arg(place.index));
+        lbl->setFont(badge::badgeFont(place.points));
+        lbl->setAlignment(place.alignment);
         lbl->setPalette(white);
-        lblBadge_[spec.index] = lbl;
+        lblBadge_[place.index] = lbl;
     }
     framePosMM_ = QPointF(badge::kFrameLeftMM, badge::kFrameTopMM);
 }
@@ -80,11 +80,11 @@ void frmKestalBadge::UIPlace() {
     setFixedSize(toPixels({0, 0, badge::kClientWidthMM, badge::kClientHeightMM}, x, y).size());
     fmeBadge_->setGeometry(
         toPixels({framePosMM_, QSizeF(badge::kFrameWidthMM, badge::kFrameHeightMM)}, x, y));
-    for (const badge::ImageSpec& spec : badge::imageSpecs())
-        imgBadge(spec.index)->setGeometry(toPixels(spec.boxMM, x, y));
-    for (const badge::LabelSpec& spec : badge::labelSpecs()) {
-        QLabel* lbl = lblBadge_[spec.index];
-        lbl->setGeometry(toPixels(badge::labelBoxMM(spec, lbl->text(), this), x, y));
+    for (const badge::ImagePlace& place : badge::imagePlaces())
+        imgBadge(place.index)->setGeometry(toPixels(place.boxMM, x, y));
+    for (const badge::LabelPlace& place : badge::labelPlaces()) {
+        QLabel* lbl = lblBadge_[place.index];
+        lbl->setGeometry(toPixels(badge::labelBoxMM(place, lbl->text(), this), x, y));
     }
 }
 
@@ -162,22 +162,22 @@ void frmKestalBadge::PaintBadge(QPainter& painter) const {
         painter.drawRect(scaled(frame, x, y));
     }
     const QPointF origin = framePosMM_;
-    for (const badge::ImageSpec& spec : badge::imageSpecs()) {
-        const QImage picture = imgBadge(spec.index)->Picture();
+    for (const badge::ImagePlace& place : badge::imagePlaces()) {
+        const QImage picture = imgBadge(place.index)->Picture();
         if (!picture.isNull())
-            painter.drawImage(scaled(spec.boxMM.translated(origin), x, y), picture);
+            painter.drawImage(scaled(place.boxMM.translated(origin), x, y), picture);
     }
     painter.setPen(Qt::black);
-    for (const badge::LabelSpec& spec : badge::labelSpecs()) {
-        const QLabel* lbl = lblBadge_[spec.index];
+    for (const badge::LabelPlace& place : badge::labelPlaces()) {
+        const QLabel* lbl = lblBadge_[place.index];
         if (lbl->isHidden())
             continue;
-        painter.setFont(QFont(badge::badgeFont(spec.points), device));
+        painter.setFont(QFont(badge::badgeFont(place.points), device));
         const QRectF box =
-            scaled(badge::labelBoxMM(spec, lbl->text(), device).translated(origin), x, y);
+            scaled(badge::labelBoxMM(place, lbl->text(), device).translated(origin), x, y);
         if (lbl->autoFillBackground())
             painter.fillRect(box, Qt::white);
-        painter.drawText(box, static_cast<int>(spec.alignment), lbl->text());
+        painter.drawText(box, static_cast<int>(place.alignment), lbl->text());
     }
     painter.restore();
 }

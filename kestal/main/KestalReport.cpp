@@ -1,63 +1,25 @@
 #include "KestalReport.h"
 
-#include "Column.h"
-#include "DataControl.h"
-#include "DataGrid.h"
-
-#include <QFileInfo>
-#include <QFontMetrics>
-#include <QPageLayout>
-#include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <algorithm>
-#include <memory>
-#include <vector>
 
 namespace kestal {
 namespace {
-
-constexpr double kMarginMM = 15.0;
-constexpr double kCellPaddingMM = 0.5;
 
 QString& previewFileSetting() {
     static QString file;
     return file;
 }
 
-QFont reportFont(double points, bool bold = false, bool underline = false) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    font.setUnderline(underline);
-    return font;
-}
-
-void setUp(QPrinter& printer, const QString& title) {
-    printer.setDocName(title);
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setPageMargins(QMarginsF(kMarginMM, kMarginMM, kMarginMM, kMarginMM),
-                           QPageLayout::Millimeter);
-}
-
 } // namespace
 
-struct KestalReport::Layout {
-    QFont headerFont = reportFont(18, false, true);
-    QFont captionFont = reportFont(8, true);
-    QFont bodyFont = reportFont(8);
-    QRect page;
-    double pixelsPerMM = 1;
-    int headerHeight = 0;
-    int captionHeight = 0;
-    int rowHeight = 0;
-    int footerHeight = 0;
-    int rowsPerPage = 1;
-    std::vector<const forms::Column*> columns;
-};
-
 KestalReport::KestalReport(forms::DataGrid& grid, QString header)
-    : grid_(grid), header_(std::move(header)) {}
+    : printer_(grid, std::move(header)) {}
+
+QString KestalReport::documentName(const QString& header) {
+    return forms::GridPrinter::documentName(header);
+}
 
 void KestalReport::setPreviewFile(const QString& pdfFile) {
     previewFileSetting() = pdfFile;
@@ -67,106 +29,16 @@ QString KestalReport::previewFile() {
     return previewFileSetting();
 }
 
-KestalReport::Layout KestalReport::layoutFor(QPrinter& printer) const {
-    Layout l;
-    const QRect paint = printer.pageLayout().paintRectPixels(printer.resolution());
-    l.page = QRect(0, 0, paint.width(), paint.height());
-    l.pixelsPerMM = printer.resolution() / 25.4;
-    l.headerHeight = QFontMetrics(l.headerFont, &printer).height() * 2;
-    l.captionHeight = QFontMetrics(l.captionFont, &printer).height() * 3 / 2;
-    l.rowHeight = QFontMetrics(l.bodyFont, &printer).height() * 13 / 10;
-    l.footerHeight = QFontMetrics(l.bodyFont, &printer).height() * 2;
-    const int body = l.page.height() - l.headerHeight - l.captionHeight - l.footerHeight;
-    l.rowsPerPage = std::max(1, body / std::max(1, l.rowHeight));
-    for (int i = 0; i < grid_.columns().count(); ++i) {
-        const forms::Column* c = grid_.columns().at(i);
-        if (c->isVisible())
-            l.columns.push_back(c);
-    }
-    return l;
-}
-
-int KestalReport::rowCount() const {
-    const forms::DataControl* data = grid_.dataControl();
-    const dao::Recordset* rs = data ? data->recordset() : nullptr;
-    if (!rs || !rs->isOpen())
-        return 0;
-    const std::unique_ptr<dao::Recordset> copy = rs->Clone();
-    if (copy->BOF() && copy->EOF())
-        return 0;
-    copy->MoveLast();
-    return copy->RecordCount();
-}
-
 int KestalReport::pageCount(QPrinter& printer) const {
-    const int perPage = layoutFor(printer).rowsPerPage;
-    return std::max(1, (rowCount() + perPage - 1) / perPage);
+    return printer_.pageCount(printer);
 }
 
 bool KestalReport::render(QPrinter& printer) const {
-    const Layout l = layoutFor(printer);
-    const int rows = rowCount();
-    const int pages = std::max(1, (rows + l.rowsPerPage - 1) / l.rowsPerPage);
-
-    std::unique_ptr<dao::Recordset> cursor;
-    if (rows > 0) {
-        cursor = grid_.dataControl()->recordset()->Clone();
-        cursor->MoveFirst();
-    }
-    // Cells are placed at the columns' widths in millimetres, left to right.
-    std::vector<QRect> cells;
-    int x = 0;
-    const int padding = static_cast<int>(kCellPaddingMM * l.pixelsPerMM);
-    for (const forms::Column* c : l.columns) {
-        const int width = static_cast<int>((c->widthMM() >= 0 ? c->widthMM() : 20) * l.pixelsPerMM);
-        cells.emplace_back(x + padding, 0, std::max(1, width - 2 * padding), 0);
-        x += width;
-    }
-
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    for (int page = 1; page <= pages; ++page) {
-        if (page > 1)
-            printer.newPage();
-        int y = 0;
-        painter.setFont(l.headerFont);
-        painter.drawText(QRect(0, y, l.page.width(), l.headerHeight), Qt::AlignCenter, header_);
-        y += l.headerHeight;
-
-        painter.setFont(l.captionFont);
-        for (std::size_t i = 0; i < l.columns.size(); ++i)
-            painter.drawText(cells[i].adjusted(0, y, 0, y + l.captionHeight),
-                             Qt::AlignLeft | Qt::AlignVCenter, l.columns[i]->caption());
-        y += l.captionHeight;
-        painter.drawLine(0, y - 1, std::min(x, l.page.width()), y - 1);
-
-        painter.setFont(l.bodyFont);
-        const QFontMetrics metrics(l.bodyFont, &printer);
-        for (int r = 0; r < l.rowsPerPage && cursor && !cursor->EOF(); ++r) {
-            for (std::size_t i = 0; i < l.columns.size(); ++i) {
-                const forms::Column* c = l.columns[i];
-                const QString text = metrics.elidedText(c->text(cursor->value(c->dataField())),
-                                                        Qt::ElideRight, cells[i].width());
-                painter.drawText(cells[i].adjusted(0, y, 0, y + l.rowHeight),
-                                 Qt::AlignLeft | Qt::AlignVCenter, text);
-            }
-            y += l.rowHeight;
-            cursor->MoveNext();
-        }
-
-        painter.drawText(QRect(0, l.page.height() - l.footerHeight, l.page.width(), l.footerHeight),
-                         Qt::AlignCenter, QStringLiteral("Page %1 of %2").arg(page).arg(pages));
-    }
-    return painter.end();
+    return printer_.render(printer);
 }
 
 bool KestalReport::writePdf(const QString& file) const {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    setUp(printer, header_);
-    return render(printer) && QFileInfo(file).size() > 0;
+    return printer_.writePdf(file);
 }
 
 void KestalReport::preview(QWidget* parent) const {
@@ -175,9 +47,12 @@ void KestalReport::preview(QWidget* parent) const {
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
-    setUp(printer, header_);
+    forms::GridPrinter::setUp(printer, header());
     QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(header_);
+    dialog.setWindowTitle(header());
+    // A list is read across its width; a whole page at once is too small to read.
+    if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
+        view->fitToWidth();
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [this](QPrinter* p) { render(*p); });
     dialog.exec();

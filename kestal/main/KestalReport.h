@@ -1,7 +1,8 @@
 #pragma once
-// A list printed as a report: every row of a grid's recordset as it stands (filter and
-// sort included) under the grid's visible columns, with their captions and widths. Each
-// page carries the header line (18 pt, underlined) and the footer "Page n of N".
+// A list printed as a report (see forms::GridPrinter for the page), shown in the print
+// preview window.
+
+#include "GridPrinter.h"
 
 #include <QString>
 
@@ -18,7 +19,7 @@ class KestalReport {
 public:
     KestalReport(forms::DataGrid& grid, QString header);
 
-    const QString& header() const { return header_; }
+    const QString& header() const { return printer_.header(); }
 
     // Pages the report needs on the printer as it is set up.
     int pageCount(QPrinter& printer) const;
@@ -30,16 +31,14 @@ public:
     // is set, the report is written there instead and no window opens.
     void preview(QWidget* parent) const;
 
+    // The name a header gives the printed document (and the file a dialog suggests).
+    static QString documentName(const QString& header);
+
     static void setPreviewFile(const QString& pdfFile);
     static QString previewFile();
 
 private:
-    struct Layout;
-    Layout layoutFor(QPrinter& printer) const;
-    int rowCount() const;
-
-    forms::DataGrid& grid_;
-    QString header_;
+    forms::GridPrinter printer_;
 };
 
 } // namespace kestal

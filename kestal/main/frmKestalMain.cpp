@@ -6,6 +6,7 @@
 #include "DataGrid.h"
 #include "ErrObject.h"
 #include "Format.h"
+#include "KestalFindVisits.h"
 #include "KvFilters.h"
 #include "frmMenus.h" // KvFilters.h reads its menu window inline
 #include "mdlKestalMain.h"
@@ -16,13 +17,16 @@
 #include "mdlKvLDAOUtils.h"
 #include "mdlKvTrueDBGrid7xUtils.h"
 
+#include <QCloseEvent>
 #include <QEvent>
-#include <QFont>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
@@ -117,9 +121,14 @@ frmKestalMain::frmKestalMain(QWidget* parent) : QMainWindow(parent) {
     mKvFilters = std::make_unique<quillon::KvFilters>();
     connectFilters();
 
+    // Every list is read when first shown; only later changes by others count.
+    if (SystemDB.Database)
+        changesSeen_ = SystemDB.Database->ChangeCounter();
+    setObjectName(QStringLiteral("frmKestalMain"));
     setWindowTitle(AppTitle());
     UIBuild();
     UISetupAllPages();
+    UIRestorePlaces();
     cmdAction_[0]->setEnabled(CameraPresent());
 }
 
@@ -158,9 +167,9 @@ void frmKestalMain::UIBuild() {
         data->setObjectName(QStringLiteral("datVIS(%1)").arg(page));
         auto* grid = new forms::DataGrid(frame);
         grid->setObjectName(QStringLiteral("tdbVIS(%1)").arg(page));
-        // The lists' column widths are set in millimetres for a small list font.
-        grid->setFont(QFont(QStringLiteral("Arial"), 8));
         grid->setDataControl(data);
+        // A maximised window gives its spare width to the last column.
+        grid->view()->horizontalHeader()->setStretchLastSection(true);
         inner->addWidget(grid);
         section->addWidget(frame, 1);
 
@@ -174,6 +183,13 @@ void frmKestalMain::UIBuild() {
                 });
         connect(grid, &forms::DataGrid::rowDoubleClicked, this,
                 [this, page](int row) { gridDoubleClicked(page, row); });
+        UIWatchColumnWidths(page);
+        connect(grid, &forms::DataGrid::rightClickedOutsideRows, this,
+                [this, page] { gridRightClickedOutsideRows(page); });
+        connect(grid, &forms::DataGrid::menuKeyPressed, this,
+                [this, page](int row, int column, const QPoint& at) {
+                    gridMenuKey(page, row, column, at);
+                });
     }
     connect(tabVIS_, &QTabBar::currentChanged, this,
             [this](int) { PageVISShow(selectedTabKey(), true); });
@@ -182,26 +198,7 @@ void frmKestalMain::UIBuild() {
     layout->addWidget(UIBuildActions());
     setCentralWidget(central);
 
-    auto* bar = new QStatusBar(this);
-    bar->setObjectName(QStringLiteral("sbrStatusBar"));
-    const auto panel = [bar](const QString& name, const QString& text, bool stretch) {
-        auto* label = new QLabel(text, bar);
-        label->setObjectName(name);
-        label->setFrameShape(QFrame::Panel);
-        label->setFrameShadow(QFrame::Sunken);
-        if (stretch)
-            bar->addWidget(label, 1);
-        else
-            bar->addPermanentWidget(label);
-        return label;
-    };
-    panel(QStringLiteral("sbrMessages"), QStringLiteral("Messages"), true);
-    panel(QStringLiteral("sbrCaps"), QStringLiteral("CAPS"), false);
-    panel(QStringLiteral("sbrNum"), QStringLiteral("NUM"), false);
-    panel(QStringLiteral("sbrIns"), QStringLiteral("INS"), false);
-    panel(QStringLiteral("sbrDate"), kv::Format(kv::Clock::today(), QStringLiteral("dd/mm/yyyy")),
-          false);
-    setStatusBar(bar);
+    UIBuildStatusBar();
 
     tmrPopupMenu_ = new QTimer(this);
     tmrPopupMenu_->setObjectName(QStringLiteral("tmrPopupMenu"));
@@ -209,6 +206,7 @@ void frmKestalMain::UIBuild() {
     connect(tmrPopupMenu_, &QTimer::timeout, this, &frmKestalMain::tmrPopupMenuTick);
 
     UIBuildMenus();
+    UIBuildTabKeys();
     UIBuildPopupMenus();
     resize(860, 560);
 }
@@ -233,6 +231,9 @@ QFrame* frmKestalMain::UIBuildActions() {
     row->addStretch(1);
     connect(cmdAction_[0], &QPushButton::clicked, this, [this] { LaunchCameraConfig(this); });
     connect(cmdAction_[1], &QPushButton::clicked, this, &frmKestalMain::cmdAddClicked);
+    // The Panic List's key is written on the button, where it is found in a crisis.
+    cmdAction_[2]->setText(cmdAction_[2]->text() + QStringLiteral(" (") +
+                           PanicListKey.toString(QKeySequence::NativeText) + QLatin1Char(')'));
     connect(cmdAction_[2], &QPushButton::clicked, this, [this] { PrintList(PageCurrent); });
     return frame;
 }
@@ -249,13 +250,22 @@ void frmKestalMain::UISetupAllPages() {
 bool frmKestalMain::event(QEvent* e) {
     // The first list is read when the window first becomes active, or once it has been
     // shown where the desktop does not activate new windows (focus-stealing prevention, no
-    // window manager). Later activations read nothing: those that follow the window's own
-    // boxes would retry a list that failed to open, box after box.
-    if (e->type() == QEvent::WindowActivate)
+    // window manager). Later activations read only what another copy of the program changed:
+    // re-reading on every activation would retry a list that failed to open after each of
+    // the window's own boxes, box after box.
+    if (e->type() == QEvent::WindowActivate && firstShown_) {
+        if (PageVISNoteOutsideChanges())
+            PageSECTIONShow();
+    } else if (e->type() == QEvent::WindowActivate) {
         firstSectionShow();
-    else if (e->type() == QEvent::Show && !firstShown_)
+    } else if (e->type() == QEvent::Show && !firstShown_)
         QTimer::singleShot(0, this, &frmKestalMain::firstSectionShow);
     return QMainWindow::event(e);
+}
+
+void frmKestalMain::closeEvent(QCloseEvent* e) {
+    UISavePlaces();
+    QMainWindow::closeEvent(e);
 }
 
 void frmKestalMain::changeEvent(QEvent* e) {
@@ -298,6 +308,17 @@ int frmKestalMain::selectedPage() const {
     return pageOfKey(selectedTabKey());
 }
 
+void frmKestalMain::selectTabOfPage(int page) {
+    const QString key = QString::fromUtf8(pageLayouts().at(page).tabKey);
+    for (int tab = 0; tab < tabVIS_->count(); ++tab)
+        if (tabVIS_->tabData(tab).toString() == key)
+            tabVIS_->setCurrentIndex(tab);
+}
+
+QString frmKestalMain::keyFieldOf(int page) {
+    return QString::fromUtf8(pageLayouts().at(page).keyField);
+}
+
 void frmKestalMain::PageVISShow(const QString& tabKey, bool reload) {
     guarded(QStringLiteral("PageVISShow"), [&] {
         const int page = pageOfKey(tabKey);
@@ -307,8 +328,11 @@ void frmKestalMain::PageVISShow(const QString& tabKey, bool reload) {
             fmeVISPages_[i]->setVisible(i == page);
         currentPage_ = page;
         PageVISSetupCmdAdd(page);
-        if (reload)
+        UIUpdateRemoveFilter();
+        if (reload) {
+            PageVISNoteOutsideChanges();
             PageVISReload(page);
+        }
     });
 }
 
@@ -323,6 +347,21 @@ void frmKestalMain::PageVISMarkAllDirty(bool showNow) {
         PageVISShow(selectedTabKey(), true);
 }
 
+// The counter is read before any list, so a change committed while a list is being read
+// is seen (once more) at the next look rather than never.
+bool frmKestalMain::PageVISNoteOutsideChanges() {
+    if (!SystemDB.Database)
+        return false;
+    const quint64 now = SystemDB.Database->ChangeCounter();
+    if (now == changesSeen_)
+        return false;
+    changesSeen_ = now;
+    for (int page = 0; page < PageCount; ++page)
+        if (page != PageHistory || !historyRefined_)
+            pageDirty_[page] = true;
+    return true;
+}
+
 void frmKestalMain::PageVISSelectRecord(int page, qint32 id, const QString& keyField) {
     if (id <= 0 || page < 0 || page >= PageCount || !datVIS_[page]->hasRecordset())
         return;
@@ -332,16 +371,22 @@ void frmKestalMain::PageVISSelectRecord(int page, qint32 id, const QString& keyF
 // An open recordset is enough (an empty list still shows its columns); a list that could
 // not be opened stays dirty and is tried again when its page is next shown.
 void frmKestalMain::PageVISLoad(int page) {
+    const QScopedValueRollback placing(placingColumns_, placingColumns_ + 1);
     std::shared_ptr<dao::Recordset> rs = kv::KvDAOGetRecordsetRO(
         SystemDB, QString::fromUtf8(pageLayouts()[page].statement), dao::dbOpenDynaset, true);
     datVIS_[page]->setRecordset(rs);
     if (!kv::KvDAORecordsetIsValid(rs.get()))
         return;
     pageDirty_[page] = false;
+    if (page == PageHistory) {
+        historyRefined_ = false;
+        UIUpdateRemoveFilter();
+    }
     PageVISSetupColumns(page);
 }
 
 void frmKestalMain::PageVISSetupColumns(int page) {
+    const QScopedValueRollback placing(placingColumns_, placingColumns_ + 1);
     forms::DataGrid& grid = *tdbVIS_[page];
     kv::KvGridSetupList(grid);
     for (const ColumnLayout& layout : pageLayouts()[page].columns) {
@@ -369,6 +414,7 @@ void frmKestalMain::PageVISSetupColumns(int page) {
         if (forms::Column* mode = grid.column(QStringLiteral("BookoutMode")))
             mode->setHeaderToolTip(QStringLiteral("Bookout Mode"));
     }
+    PageVISApplyRememberedWidths(page);
     kv::KvGridLockByRecordset(grid, datVIS_[page]->recordset());
 }
 

@@ -10,6 +10,9 @@
 #include "frmMenus.h" // KvFilters.h reads its menu window inline
 #include "mdlKvDataControlUtils.h"
 
+#include <QScopedValueRollback>
+#include <QStatusBar>
+
 namespace kestal {
 
 void frmKestalMain::connectFilters() {
@@ -52,6 +55,7 @@ void frmKestalMain::showFilterMenu(int row, int column) {
 void frmKestalMain::applyFilter(const kv::Value& clause) {
     if (clause.isNull() || !popupData_)
         return;
+    const QScopedValueRollback placing(placingColumns_, placingColumns_ + 1);
     kv::KvDataControlFilter(this, *popupData_,
                             QStringLiteral("(") + clause.toText() + QStringLiteral(")"));
     markFiltered();
@@ -60,6 +64,7 @@ void frmKestalMain::applyFilter(const kv::Value& clause) {
 void frmKestalMain::applySort(const kv::Value& clause) {
     if (clause.isNull() || !popupData_)
         return;
+    const QScopedValueRollback placing(placingColumns_, placingColumns_ + 1);
     kv::KvDataControlSort(this, *popupData_, clause.toText());
     markFiltered();
 }
@@ -67,7 +72,12 @@ void frmKestalMain::applySort(const kv::Value& clause) {
 void frmKestalMain::applyFind(const kv::Value& clause) {
     if (clause.isNull() || !popupData_)
         return;
-    kv::KvDataControlFind(this, *popupData_, clause.toText());
+    bool found = false;
+    kv::KvDataControlFind(this, *popupData_, clause.toText(), &found);
+    if (found)
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(QStringLiteral("Find: nothing matches"), 10000);
 }
 
 void frmKestalMain::removeFilterSort() {
@@ -78,6 +88,8 @@ void frmKestalMain::removeFilterSort() {
 // The grid was bound to a new recordset: its columns are set up again, which also puts
 // its caption back to a single space, so the mark is never repeated.
 void frmKestalMain::markFiltered() {
+    historyRefined_ = true;
+    UIUpdateRemoveFilter();
     PageVISSetupColumns(PageHistory);
     forms::DataGrid* grid = tdbVIS_[PageHistory];
     grid->setCaption(grid->caption() + QStringLiteral(" Filtered"));

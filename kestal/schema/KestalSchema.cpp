@@ -2,6 +2,7 @@
 
 #include "KestalSchemaSteps.h"
 
+#include <QSet>
 #include <memory>
 
 namespace kestal::schema {
@@ -10,7 +11,7 @@ namespace {
 
 struct Step {
     int version;
-    QStringList (*statements)();
+    QStringList (*statements)(Store);
 };
 
 // Each step takes a file from the version before it to its own version.
@@ -48,7 +49,55 @@ void compare(dao::Database& db, const QStringList& existing, const ObjectColumns
                              wanted.columns.join(QStringLiteral(", ")));
 }
 
+Store storeOf(dao::Database& db) {
+    return db.Connect().trimmed().startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive)
+               ? Store::Server
+               : Store::File;
+}
+
+// Every table and column name of the schema.
+QSet<QString> schemaNames() {
+    QSet<QString> names = {QStringLiteral("Company"), QStringLiteral("Visitor"),
+                           QStringLiteral("Host"), QStringLiteral("VisitType")};
+    for (const auto* list : {&views(), &writtenTables()})
+        for (const ObjectColumns& o : *list) {
+            names.insert(o.name);
+            for (const QString& c : o.columns)
+                names.insert(c);
+        }
+    for (const TextLength& t : textLengths())
+        names.insert(t.column);
+    return names;
+}
+
 } // namespace
+
+QString bracketNames(const QString& statement) {
+    static const QSet<QString> names = schemaNames();
+    QString out;
+    qsizetype i = 0;
+    const qsizetype n = statement.size();
+    while (i < n) {
+        const QChar c = statement[i];
+        if (c == QLatin1Char('\'')) { // a literal, as it is
+            const qsizetype end = statement.indexOf(QLatin1Char('\''), i + 1);
+            const qsizetype stop = end < 0 ? n : end + 1;
+            out += statement.mid(i, stop - i);
+            i = stop;
+        } else if (c.isLetter() || c == QLatin1Char('_')) {
+            qsizetype j = i;
+            while (j < n && (statement[j].isLetterOrNumber() || statement[j] == QLatin1Char('_')))
+                ++j;
+            const QString word = statement.mid(i, j - i);
+            out += names.contains(word) ? QLatin1Char('[') + word + QLatin1Char(']') : word;
+            i = j;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
 
 QString textCollation() {
     return QStringLiteral("JETTEXT");
@@ -130,7 +179,7 @@ int upgrade(dao::Database& db) {
             continue;
         ws.BeginTrans();
         try {
-            for (const QString& statement : step.statements())
+            for (const QString& statement : step.statements(storeOf(db)))
                 db.Execute(statement, dao::dbFailOnError);
             if (step.version == 1)
                 db.CreateProperty(versionPropertyName(), dao::dbLong, step.version);

@@ -6,10 +6,17 @@
 
 namespace kestal::schema {
 
+// Where the database lives: the data file, or a database server through ODBC.
+enum class Store { File, Server };
+
 // The engine's collation that compares text without regard to case.
 QString textCollation();
 
-// Creates everything of version 1 in an empty file.
-QStringList version1Statements();
+// Creates everything of version 1 in an empty database.
+QStringList version1Statements(Store store);
+
+// The statement with every name of the schema in brackets, so that the server keeps the
+// names' spelling (it would fold a bare name to lower case).
+QString bracketNames(const QString& statement);
 
 } // namespace kestal::schema

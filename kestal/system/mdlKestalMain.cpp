@@ -1,5 +1,6 @@
 #include "mdlKestalMain.h"
 
+#include "ErrObject.h"
 #include "InstallFolder.h"
 #include "KestalDataFile.h"
 #include "Prompter.h"
@@ -8,6 +9,7 @@
 #include "mdlKvBaseErrorUtils.h"
 
 #include <QFileInfo>
+#include <cstdio>
 #include <limits>
 
 namespace kestal {
@@ -48,6 +50,57 @@ bool writeAdjust(const QString& key, const std::optional<kv::Value>& value) {
                              brindle::kvlRegHiveLocalMachine);
 }
 
+// Which database the program opens is a setting of the machine (section "Database" of the
+// program's machine settings): Kind 1 or absent, the data file beside the program; Kind 2,
+// the ODBC data source named by DSN; Kind 3, the server Server (host, or host:port) and its
+// database Database. UserID is optional; a password is never kept here (the machine
+// settings are readable by every user): it comes from the data source's own entry or the
+// driver's credential store. Read with GetREGSettingsAll, which also serves users who may
+// not write the machine settings.
+struct DatabaseChoice {
+    int kind = kv::kvDAOKindJet;
+    QString dsn, server, database, user;
+};
+
+DatabaseChoice databaseChoice() {
+    DatabaseChoice c;
+    brindle::RegistryUtils reg;
+    const std::optional<brindle::SettingsArray> all = reg.GetREGSettingsAll(
+        SettingsApp, QStringLiteral("Database"), brindle::kvlRegHiveLocalMachine);
+    if (!all)
+        return c;
+    for (qint32 i = 1; i <= all->count(); ++i) {
+        const QString name = all->name(i).toLower();
+        const QString value = all->setting(i).trimmed();
+        if (name == QLatin1String("kind"))
+            c.kind = value.toInt();
+        else if (name == QLatin1String("dsn"))
+            c.dsn = value;
+        else if (name == QLatin1String("server"))
+            c.server = value;
+        else if (name == QLatin1String("database"))
+            c.database = value;
+        else if (name == QLatin1String("userid"))
+            c.user = value;
+    }
+    return c;
+}
+
+kv::KvDAOConnection openServerDatabase(const DatabaseChoice& c) {
+    kv::KvDAOOpenArgs args;
+    if (!c.user.isEmpty())
+        args.UserID = kv::Value(c.user);
+    else
+        args.Trusted = true;
+    if (c.kind == kv::kvDAOKindODBC)
+        args.DSN = kv::Value(c.dsn);
+    else {
+        args.Server = kv::Value(c.server);
+        args.DatabaseName = kv::Value(c.database);
+    }
+    return kv::KvDAOOpenConnection(qint16(c.kind), args);
+}
+
 } // namespace
 
 QString AppTitle() {
@@ -56,8 +109,23 @@ QString AppTitle() {
 
 bool OpenSystemDatabase() {
     try {
+        const DatabaseChoice choice = databaseChoice();
+        if (choice.kind == kv::kvDAOKindODBC || choice.kind == kv::kvDAOKindSQLServer) {
+            kv::KvDAOCloseConnection(SystemDB, false);
+            SystemDB = openServerDatabase(choice);
+            return kv::KvDAOIsConnected(SystemDB);
+        }
         const QString path = kv::installFolder() + DataFileName();
         if (!QFileInfo(path).isFile()) {
+            // The boxes say only that a file is missing; the log says where it was looked
+            // for and how to make one, for whoever sets the desk up.
+            const QString folder = kv::installFolder();
+            const QString note =
+                QStringLiteral("File=%1 (make one with: kestaldb create \"%2\")").arg(path, folder);
+            const kv::ErrObject missing = kv::ErrObject::make(
+                3024, QStringLiteral("Could not find file '%1'.").arg(path), AppTitle());
+            if (!kv::ERRLogWrite(missing, QStringLiteral("OpenSystemDatabase"), kv::Value(note)))
+                std::fprintf(stderr, "%s\n", qPrintable(note));
             // No caption of its own: the runtime's boxes then carry the application title.
             kv::MsgBox(QStringLiteral("A vital system file cannot be found!"), kv::MsgButtons::OK,
                        kv::MsgIcon::Critical, AppTitle());

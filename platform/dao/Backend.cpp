@@ -1,32 +1,16 @@
 #include "Backend.h"
 
 #include "JetErrors.h"
+#include "OdbcDatabase.h"
 
 namespace dao::detail {
 
 namespace {
 
 std::vector<std::shared_ptr<Backend>>& backends() {
-    static std::vector<std::shared_ptr<Backend>> list = {makeOdbcUnavailableBackend(),
-                                                         makeFileBackend()};
+    static std::vector<std::shared_ptr<Backend>> list = {makeOdbcBackend(), makeFileBackend()};
     return list;
 }
-
-// Until a server backend is registered, ODBC connect strings are answered plainly.
-class OdbcUnavailable : public Backend {
-public:
-    bool handles(const OpenRequest& r) const override {
-        return r.connect.trimmed().startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive);
-    }
-    std::shared_ptr<DatabaseImpl> open(const OpenRequest& r) override {
-        QString source = connectValue(r.connect, QStringLiteral("DSN"));
-        if (source.isEmpty() || source == QLatin1String("''"))
-            source = connectValue(r.connect, QStringLiteral("Server"));
-        raiseText(3151, jetErrorText(3151, source) +
-                            QStringLiteral(" ODBC data sources are not available in this "
-                                           "version of the data engine."));
-    }
-};
 
 } // namespace
 
@@ -49,10 +33,6 @@ QString connectValue(const QString& connect, const QString& key) {
             return part.mid(eq + 1);
     }
     return QString();
-}
-
-std::shared_ptr<Backend> makeOdbcUnavailableBackend() {
-    return std::make_shared<OdbcUnavailable>();
 }
 
 } // namespace dao::detail

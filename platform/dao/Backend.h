@@ -43,6 +43,6 @@ std::shared_ptr<DatabaseImpl> openThroughBackends(const OpenRequest& request);
 QString connectValue(const QString& connect, const QString& key);
 
 std::shared_ptr<Backend> makeFileBackend();
-std::shared_ptr<Backend> makeOdbcUnavailableBackend();
+std::shared_ptr<Backend> makeOdbcBackend();
 
 } // namespace dao::detail

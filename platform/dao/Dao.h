@@ -197,6 +197,12 @@ public:
     virtual void CreateProperty(const QString& name, int type, const Value& v) = 0;
     virtual void Close() = 0;
     virtual bool isOpen() const = 0;
+    // A number that moves whenever another connection (another copy of the program, or a
+    // second connection in this one) commits a change to the database; this connection's
+    // own changes leave it as it is. Cheap enough to ask at every window activation: a
+    // caller keeps the last value it saw and re-reads its lists when the answer differs.
+    // A store that cannot tell answers its last value, as if nothing had changed.
+    virtual quint64 ChangeCounter() const = 0;
 };
 
 class Workspace {

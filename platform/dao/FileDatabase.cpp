@@ -199,6 +199,20 @@ bool FileDatabase::isOpen() const {
     return c_->isOpen();
 }
 
+// The file's data version moves with every commit of another connection, whether in this
+// process or another, and never with this connection's own.
+quint64 FileDatabase::ChangeCounter() const {
+    if (!c_->isOpen())
+        return changeCounter_;
+    try {
+        Statement s(c_->handle(), QStringLiteral("PRAGMA data_version"));
+        if (s.step())
+            changeCounter_ = quint64(s.int64(0));
+    } catch (const DaoError&) { // the next statement on the file reports its trouble
+    }
+    return changeCounter_;
+}
+
 void FileDatabase::beginTrans() {
     c_->begin();
 }

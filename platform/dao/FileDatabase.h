@@ -24,6 +24,7 @@ public:
     void CreateProperty(const QString& name, int type, const Value& v) override;
     void Close() override;
     bool isOpen() const override;
+    quint64 ChangeCounter() const override;
 
     void beginTrans() override;
     void commitTrans() override;
@@ -34,6 +35,7 @@ private:
     std::shared_ptr<Connection> c_;
     QString connect_;
     int recordsAffected_ = 0;
+    mutable quint64 changeCounter_ = 0;
 };
 
 // Opens (or, with request.create, makes) the file; raises Jet's errors for a missing,

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 #include <sqlite3.h>
 
 namespace dao::detail {
@@ -29,14 +30,38 @@ constexpr qint64 kCipherPage = 1024;
 
 enum class Look { Missing, Empty, Plain, PageSized, Other };
 
+// The first bytes of a file, read through the database library's own file layer. A file
+// opened and closed beside it would drop every POSIX lock this process holds on the same
+// file (they belong to the process, not to the descriptor); another copy of the program
+// would then find the file unused when it closes, fold the log into it and delete the
+// shared index, and this process's open connections would go on reading the old one,
+// blind to every later change.
+QByteArray fileHead(const QString& path, int size) {
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    const std::unique_ptr<void, void (*)(void*)> memory(sqlite3_malloc(vfs->szOsFile),
+                                                        sqlite3_free);
+    auto* file = static_cast<sqlite3_file*>(memory.get());
+    if (!file)
+        return {};
+    const QByteArray name = QFile::encodeName(path); // must outlive the open file
+    int flags = 0;
+    const int opened =
+        vfs->xOpen(vfs, name.constData(), file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags);
+    QByteArray head(size, '\0');
+    const bool read =
+        opened == SQLITE_OK && file->pMethods->xRead(file, head.data(), size, 0) == SQLITE_OK;
+    if (file->pMethods)
+        file->pMethods->xClose(file);
+    return read ? head : QByteArray();
+}
+
 Look lookAt(const QString& path) {
     QFileInfo fi(path);
     if (!fi.exists())
         return Look::Missing;
     if (fi.size() == 0)
         return QFileInfo::exists(path + QStringLiteral("-wal")) ? Look::PageSized : Look::Empty;
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16))
+    if (fileHead(path, 16) == QByteArray("SQLite format 3\0", 16))
         return Look::Plain;
     return fi.size() % kCipherPage == 0 ? Look::PageSized : Look::Other;
 }

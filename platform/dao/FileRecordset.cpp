@@ -8,7 +8,7 @@
 
 namespace dao::detail {
 
-FileRecordset::FileRecordset(std::shared_ptr<RowSet> rows, QString name, int type, int options)
+FileRecordset::FileRecordset(std::shared_ptr<RowSource> rows, QString name, int type, int options)
     : rows_(std::move(rows)), name_(std::move(name)), type_(type), options_(options) {
     const auto& cols = rows_->columns();
     for (size_t i = 0; i < cols.size(); ++i)
@@ -22,20 +22,19 @@ FileRecordset::FileRecordset(std::shared_ptr<RowSet> rows, QString name, int typ
 
 FileRecordset::~FileRecordset() = default;
 
-RowSet& FileRecordset::rows() const {
-    if (!rows_ || !rows_->connection().isOpen())
+RowSource& FileRecordset::rows() const {
+    if (!rows_ || !rows_->isOpen())
         raise(3420);
     return *rows_;
 }
 
 bool FileRecordset::Updatable() const {
     return rows_ && type_ == dbOpenDynaset && !(options_ & dbReadOnly) && baseKeyColumn() >= 0 &&
-           !rows_->connection().readOnly();
+           !rows_->readOnly();
 }
 
 int FileRecordset::baseKeyColumn() const {
-    const int key = rows_->keyColumn();
-    return key >= 0 && !rows_->columns()[size_t(key)].table.isEmpty() ? key : -1;
+    return rows_->writable() ? rows_->keyColumn() : -1;
 }
 
 // BOF and EOF are both true only for a recordset without rows.
@@ -63,7 +62,7 @@ void FileRecordset::refuseBackward() const {
 }
 
 void FileRecordset::MoveFirst() {
-    RowSet& r = rows();
+    RowSource& r = rows();
     if (type_ == dbOpenForwardOnly && pos_ > 0)
         raise(3219);
     if (!r.has(0))
@@ -80,7 +79,7 @@ void FileRecordset::MoveLast() {
 }
 
 void FileRecordset::MoveNext() {
-    RowSet& r = rows();
+    RowSource& r = rows();
     if (EOF())
         raise(3021);
     const qint64 next = at_ == At::Bof ? 0 : pos_ + 1;
@@ -95,7 +94,7 @@ void FileRecordset::MoveNext() {
 
 void FileRecordset::MovePrevious() {
     refuseBackward();
-    RowSet& r = rows();
+    RowSource& r = rows();
     if (BOF())
         raise(3021);
     const qint64 prev = at_ == At::Eof ? r.complete() - 1 : pos_ - 1;
@@ -145,7 +144,7 @@ QByteArray FileRecordset::Bookmark() const {
 
 void FileRecordset::setBookmark(const QByteArray& bm) {
     refuseBackward();
-    RowSet& r = rows();
+    RowSource& r = rows();
     qint64 pos = -1, key = 0;
     QDataStream in(bm);
     in >> pos >> key;
@@ -167,44 +166,17 @@ std::unique_ptr<Recordset> FileRecordset::Clone() const {
     return clone;
 }
 
-// Filter and Sort compose the statement around this one's: a filter narrows the rows as
-// they stand (so filters stack), a sort replaces the order.
 std::unique_ptr<Recordset> FileRecordset::OpenRecordset(int type, int options) {
-    RowSet& r = rows();
-    QueryShape shape = r.shape();
-    shape.head.clear();
-    shape.tail.clear();
-    if (!filter_.trimmed().isEmpty()) {
-        // The order can go around the filter when it names output columns only.
-        bool outerOrder = true;
-        for (const OrderTerm& o : shape.order) {
-            bool output = false;
-            for (const Column& col : r.columns())
-                output = output || (!o.column.isEmpty() &&
-                                    col.name.compare(o.column, Qt::CaseInsensitive) == 0);
-            outerOrder = outerOrder && output;
-        }
-        QString inner = shape.body;
-        if (!outerOrder) { // keep the order inside, where its terms resolve
-            inner += QStringLiteral(" ORDER BY ") + orderByText(shape.order);
-            shape.order.clear();
-        }
-        for (OrderTerm& o : shape.order)
-            o.expr = sqlName(o.column);
-        shape.body =
-            QStringLiteral("SELECT * FROM (%1) WHERE (%2)").arg(inner, translateCondition(filter_));
-    }
-    if (!sort_.trimmed().isEmpty())
-        shape.order = translateOrder(sort_);
-    return openFileRecordset(r.connection().shared_from_this(), name_, shape,
-                             type < 0 ? type_ : type, options);
+    return std::make_unique<FileRecordset>(
+        rows().refine(filter_, sort_, (options & dbAppendOnly) != 0), name_,
+        type < 0 ? type_ : type, options);
 }
 
 void FileRecordset::find(const QString& condition, qint64 from, bool forward) {
     if (type_ == dbOpenForwardOnly)
         raise(3251);
-    RowSet& r = rows();
-    const qint64 hit = r.find(translateCondition(condition), from, forward);
+    RowSource& r = rows();
+    const qint64 hit = r.findJet(condition, from, forward);
     noMatch_ = hit < 0;
     if (!noMatch_)
         moveTo(hit);

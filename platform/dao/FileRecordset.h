@@ -1,6 +1,6 @@
 #pragma once
-// A recordset over rows of the data file: a cursor on a RowSet shared with its clones,
-// with the edit buffer of AddNew/Edit.
+// A recordset: a cursor on rows of a store (the data file's RowSet or the server's), shared
+// with its clones, with the edit buffer of AddNew/Edit.
 
 #include "Dao.h"
 #include "RowSet.h"
@@ -26,7 +26,7 @@ private:
 
 class FileRecordset : public Recordset {
 public:
-    FileRecordset(std::shared_ptr<RowSet> rows, QString name, int type, int options);
+    FileRecordset(std::shared_ptr<RowSource> rows, QString name, int type, int options);
     ~FileRecordset() override;
 
     QString Name() const override { return name_; }
@@ -74,7 +74,7 @@ public:
     bool isOpen() const override { return rows_ != nullptr; }
 
     // The rows behind the cursor (for diagnostics: how far reading has gone).
-    const RowSet* rowSet() const { return rows_.get(); }
+    const RowSource* rowSet() const { return rows_.get(); }
 
     // For the fields.
     Value fieldValue(int column) const;
@@ -83,7 +83,7 @@ public:
     const Column& columnAt(int column) const;
 
 private:
-    RowSet& rows() const; // raises 3420 once closed
+    RowSource& rows() const; // raises 3420 once closed
     void moveTo(qint64 pos);
     void needCurrent() const;
     void refuseBackward() const;
@@ -92,8 +92,9 @@ private:
     int baseKeyColumn() const;
     void writeAdded();
     void writeEdited();
+    std::vector<int> dirtyColumns() const;
 
-    std::shared_ptr<RowSet> rows_;
+    std::shared_ptr<RowSource> rows_;
     QString name_;
     int type_;
     int options_;

@@ -1,10 +1,6 @@
-// AddNew, Edit and Update: changes go to the base table that the recordset's key column
-// comes from, whether the statement reads the table itself or a view over it.
+// AddNew, Edit and Update: the edit buffer, handed to the row source to write.
 #include "FileRecordset.h"
 #include "JetErrors.h"
-#include "JetLexer.h"
-
-#include <sqlite3.h>
 
 namespace dao::detail {
 
@@ -31,16 +27,13 @@ void FileRecordset::setFieldValue(int column, const Value& v) {
 }
 
 void FileRecordset::AddNew() {
-    RowSet& r = rows();
+    RowSource& r = rows();
     if (!Updatable() && !((options_ & dbAppendOnly) && baseKeyColumn() >= 0))
         raise(3027);
-    const int key = baseKeyColumn();
-    const Column& keyCol = r.columns()[size_t(key)];
-    const qint64 newKey = r.connection().reserveKey(
-        keyCol.table, keyCol.hidden ? QStringLiteral("rowid") : keyCol.origin);
+    const qint64 newKey = r.reserveKey();
     buffer_.assign(r.columns().size(), Value::null());
     dirty_.assign(r.columns().size(), false);
-    buffer_[size_t(key)] = newKey;
+    buffer_[size_t(baseKeyColumn())] = newKey;
     editMode_ = dbEditAdd;
 }
 
@@ -75,32 +68,19 @@ void FileRecordset::Update() {
     dirty_.clear();
 }
 
+std::vector<int> FileRecordset::dirtyColumns() const {
+    std::vector<int> cols;
+    for (size_t i = 0; i < dirty_.size(); ++i)
+        if (dirty_[i])
+            cols.push_back(int(i));
+    return cols;
+}
+
 void FileRecordset::writeAdded() {
-    RowSet& r = rows();
-    Connection& c = r.connection();
-    const int key = baseKeyColumn();
-    const Column& keyCol = r.columns()[size_t(key)];
-    const qint64 newKey = buffer_[size_t(key)].toInt64();
-    QStringList names{keyCol.hidden ? QStringLiteral("rowid") : sqlName(keyCol.origin)};
-    QStringList marks{QStringLiteral("?1")};
-    std::vector<int> bound;
-    for (size_t i = 0; i < buffer_.size(); ++i) {
-        if (!dirty_[i])
-            continue;
-        bound.push_back(int(i));
-        names << sqlName(r.columns()[i].origin);
-        marks << QStringLiteral("?%1").arg(bound.size() + 1);
-    }
+    RowSource& r = rows();
+    const qint64 newKey = buffer_[size_t(baseKeyColumn())].toInt64();
     r.complete(); // the new row joins the set after every row it has
-    Statement s(c.handle(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(sqlName(keyCol.table), names.join(QStringLiteral(", ")),
-                                     marks.join(QStringLiteral(", "))));
-    s.bindInt64(1, newKey);
-    for (size_t i = 0; i < bound.size(); ++i)
-        bindStored(s.get(), int(i) + 2, buffer_[size_t(bound[i])],
-                   r.columns()[size_t(bound[i])].kind);
-    s.step();
-    c.touch();
+    r.insertRow(newKey, dirtyColumns(), buffer_);
     const qint64 pos = r.appendKey(newKey);
     lastModified_ = bookmarkOf(pos, newKey);
     if (at_ != At::Row && r.known() == 1) // the first row of an empty set becomes current
@@ -108,34 +88,13 @@ void FileRecordset::writeAdded() {
 }
 
 void FileRecordset::writeEdited() {
-    RowSet& r = rows();
-    Connection& c = r.connection();
-    const int key = baseKeyColumn();
-    const Column& keyCol = r.columns()[size_t(key)];
-    QStringList sets;
-    std::vector<int> bound;
-    for (size_t i = 0; i < buffer_.size(); ++i) {
-        if (!dirty_[i])
-            continue;
-        bound.push_back(int(i));
-        sets << QStringLiteral("%1 = ?%2").arg(sqlName(r.columns()[i].origin)).arg(bound.size());
-    }
+    RowSource& r = rows();
+    const std::vector<int> cols = dirtyColumns();
     const qint64 k = r.keyAt(pos_);
     lastModified_ = bookmarkOf(pos_, k);
-    if (bound.empty())
+    if (cols.empty())
         return;
-    Statement s(c.handle(),
-                QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4")
-                    .arg(sqlName(keyCol.table), sets.join(QStringLiteral(", ")),
-                         keyCol.hidden ? QStringLiteral("rowid") : sqlName(keyCol.origin))
-                    .arg(bound.size() + 1));
-    for (size_t i = 0; i < bound.size(); ++i)
-        bindStored(s.get(), int(i) + 1, buffer_[size_t(bound[i])],
-                   r.columns()[size_t(bound[i])].kind);
-    s.bindInt64(int(bound.size()) + 1, k);
-    s.step();
-    c.touch();
-    if (sqlite3_changes(c.handle()) == 0)
+    if (!r.updateRow(k, cols, buffer_))
         raise(3167);
 }
 

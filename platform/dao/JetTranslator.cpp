@@ -29,16 +29,45 @@ qsizetype prevSignificant(const Tokens& t, qsizetype i) {
     return i;
 }
 
-// Dialect words and operators; string literals take the text collation.
-Tokens convert(Tokens t) {
+QString unquoted(const QString& literal) {
+    return literal.mid(1, literal.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+}
+
+// The spelling the server knows a name by, quoted; the name as it is when it is not one of
+// the database's.
+bool serverName(const Dialect& d, const QString& bare, QString& quoted) {
+    if (!d.names)
+        return false;
+    const auto it = d.names->constFind(bare.toLower());
+    if (it == d.names->constEnd())
+        return false;
+    quoted = sqlName(*it);
+    return true;
+}
+
+// Dialect words and operators; on the file, string literals take the text collation. On
+// the server, text columns ignore case by their type, and a Like with a literal pattern
+// becomes a case-blind regular expression (the server's LIKE knows neither # nor [..]).
+Tokens convert(Tokens t, const Dialect& d) {
     Tokens out;
     for (qsizetype i = 0; i < t.size(); ++i) {
         Token tok = t[i];
         const qsizetype prev = prevSignificant(t, i);
         const qsizetype next = nextSignificant(t, i + 1);
+        const bool call = next < t.size() && t[next].isPunct('(');
         const bool member = (prev >= 0 && t[prev].isPunct('.')) ||
-                            (next < t.size() && (t[next].isPunct('.') || t[next].isPunct('(')));
-        if (tok.kind == Token::Word && !member) {
+                            (next < t.size() && t[next].isPunct('.')) || call;
+        // A name before "(" is a call, unless it follows a word that names a table there.
+        bool tableBeforeParen = false;
+        if (call && prev >= 0)
+            for (const char* w : {"INTO", "TABLE", "ON", "REFERENCES", "JOIN", "FROM", "UPDATE"})
+                tableBeforeParen = tableBeforeParen || t[prev].isWord(w);
+        QString quoted;
+        if (d.server() && (tok.kind == Token::Word || tok.kind == Token::Name) &&
+            (!call || tableBeforeParen) && serverName(d, tok.name, quoted)) {
+            tok.kind = Token::Name;
+            tok.text = quoted;
+        } else if (tok.kind == Token::Word && !member) {
             if (tok.isWord("TRUE")) {
                 tok.kind = Token::Number;
                 tok.text = QStringLiteral("-1");
@@ -50,12 +79,30 @@ Tokens convert(Tokens t) {
             } else if (tok.isWord("MOD")) {
                 tok.kind = Token::Punct;
                 tok.text = QStringLiteral("%");
+            } else if (d.server() && tok.isWord("LIKE") && next < t.size() &&
+                       t[next].kind == Token::String) {
+                qsizetype last = out.size() - 1;
+                while (last >= 0 && out[last].kind == Token::Space)
+                    --last;
+                const bool negated = last >= 0 && out[last].isWord("NOT");
+                if (negated)
+                    out.erase(out.begin() + last, out.end());
+                tok.kind = Token::Punct;
+                tok.text = negated ? QStringLiteral(" !~* ") : QStringLiteral("~*");
+                out.append(tok);
+                for (qsizetype j = i + 1; j < next; ++j)
+                    out.append(t[j]);
+                Token pattern = t[next];
+                pattern.text = sqlQuote(likeRegex(unquoted(pattern.text)));
+                out.append(pattern);
+                i = next;
+                continue;
             }
         } else if (tok.isPunct('&')) {
             tok.text = QStringLiteral("||");
         }
         out.append(tok);
-        if (tok.kind == Token::String && !(prev >= 0 && t[prev].isWord("AS"))) {
+        if (!d.server() && tok.kind == Token::String && !(prev >= 0 && t[prev].isWord("AS"))) {
             Token coll;
             coll.kind = Token::Word;
             coll.text = QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
@@ -145,11 +192,14 @@ QList<OrderTerm> parseOrderTerms(const Tokens& t, qsizetype from, qsizetype to) 
 }
 
 // SELECT [ALL|DISTINCT] TOP n [PERCENT] … [ORDER BY …] → the first n rows (or n percent,
-// rounded up) and every row tied with the last of them on the ORDER BY values: the rows
-// that do not come after the n-th row (the anchor), or all rows when there are fewer than
-// n. The anchor is read once as a row of its own, so the text names the statement's rows
-// twice whatever the number of order terms.
-QString renderTop(const Tokens& t, qsizetype select, qsizetype topAt, qsizetype end) {
+// rounded up) and every row tied with the last of them on the ORDER BY values. The limit
+// is worked out by the database from the statement's own FROM and WHERE, so the order
+// terms keep the meaning they have in the statement: the rows that do not come after the
+// n-th row (the anchor), or all rows when there are fewer than n. The anchor is read once
+// as a row of its own, so the text names the statement's rows twice whatever the number
+// of order terms.
+QString renderTop(const Tokens& t, qsizetype select, qsizetype topAt, qsizetype end,
+                  const Dialect& d) {
     const qsizetype numAt = nextSignificant(t, topAt + 1);
     if (numAt >= end || t[numAt].kind != Token::Number)
         raise(3075, join(t, select, end).simplified());
@@ -169,21 +219,31 @@ QString renderTop(const Tokens& t, qsizetype select, qsizetype topAt, qsizetype 
     // The rows the statement selects from: its FROM and WHERE, or (grouped) its output.
     QString from, where;
     if (grouped) {
-        from = QStringLiteral(" FROM (%1)").arg(body);
+        from = QStringLiteral(" FROM (%1) AS kv_rows").arg(body);
     } else {
         const qsizetype whereAt = findWord(t, fromAt, bodyEnd, "WHERE");
         from = QLatin1Char(' ') + join(t, fromAt, whereAt < 0 ? bodyEnd : whereAt);
         if (whereAt >= 0)
             where = QLatin1Char('(') + join(t, whereAt + 1, bodyEnd) + QLatin1Char(')');
     }
-    const QString rows = where.isEmpty() ? from : from + QStringLiteral(" WHERE ") + where;
+    auto rows = [&](const QString& extra) {
+        QStringList conditions;
+        if (!where.isEmpty())
+            conditions << where;
+        if (!extra.isEmpty())
+            conditions << extra;
+        return conditions.isEmpty()
+                   ? from
+                   : from + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    };
     const QString count =
-        percent ? QStringLiteral("(SELECT (count(*) * %1 + 99) / 100%2)").arg(n, rows) : n;
+        percent ? QStringLiteral("(SELECT (count(*) * %1 + 99) / 100%2)").arg(n, rows(QString()))
+                : n;
     if (orderAt < 0)
         return body + QStringLiteral(" LIMIT ") + count;
     const qsizetype byAt = nextSignificant(t, orderAt + 1);
     const QList<OrderTerm> order = parseOrderTerms(t, byAt + 1, end);
-    const QString orderText = orderByText(order);
+    const QString orderText = orderByText(order, d);
     QStringList anchorValues;
     QList<AnchorTerm> anchors;
     for (const OrderTerm& o : order) {
@@ -194,25 +254,26 @@ QString renderTop(const Tokens& t, qsizetype select, qsizetype topAt, qsizetype 
         anchorValues << QStringLiteral("%1 AS kv_%2").arg(o.expr).arg(anchors.size());
         anchors.append(a);
     }
-    // The outer one-row table keeps a row when the anchor is missing.
+    // The outer one-row table keeps a row when the anchor is missing (fewer rows than n).
+    // A correlated EXISTS rather than a computed LIMIT: it nests the rows one level less,
+    // which keeps nested TOPs within the parser's depth.
     const QString notAfter =
-        QStringLiteral("EXISTS (SELECT 1 FROM (SELECT 1) LEFT JOIN (SELECT 1 AS kv_found, %1%2 "
-                       "ORDER BY %3 LIMIT 1 OFFSET %4 - 1) AS kv_anchor WHERE "
-                       "kv_anchor.kv_found IS NULL OR NOT (%5))")
-            .arg(anchorValues.join(QStringLiteral(", ")), rows, orderText, count,
-                 afterAnchor(anchors, false));
+        QStringLiteral(
+            "EXISTS (SELECT 1 FROM (SELECT 1 AS kv_one) AS kv_one LEFT JOIN (SELECT 1 AS "
+            "kv_found, %1%2 ORDER BY %3 LIMIT 1 OFFSET %4 - 1) AS kv_anchor ON 1 = 1 "
+            "WHERE kv_anchor.kv_found IS NULL OR NOT (%5))")
+            .arg(anchorValues.join(QStringLiteral(", ")), rows(QString()), orderText, count,
+                 afterAnchor(anchors, false, d));
     const QString selected =
         grouped ? QStringLiteral("SELECT *") : join(t, select, topAt) + join(t, after, fromAt);
-    return QStringLiteral("%1%2 WHERE %3%4 ORDER BY %5")
-        .arg(selected, from, where.isEmpty() ? QString() : where + QStringLiteral(" AND "),
-             notAfter, orderText);
+    return QStringLiteral("%1%2 ORDER BY %3").arg(selected, rows(notAfter), orderText);
 }
 
 // Each TOP with an order names its rows twice, so TOPs nested in one another double the
 // text at every level; past this many times the statement's own length it is refused.
 constexpr qsizetype kTopGrowth = 64;
 
-Tokens applyTop(Tokens t) {
+Tokens applyTop(Tokens t, const Dialect& d) {
     const qsizetype budget = kTopGrowth * (join(t, 0, t.size()).size() + 64);
     for (qsizetype i = t.size() - 1; i >= 0; --i) {
         if (!t[i].isWord("SELECT"))
@@ -231,7 +292,7 @@ Tokens applyTop(Tokens t) {
         // SELECT to the statement around it.
         rendered.kind = Token::Word;
         rendered.name = QStringLiteral("SELECT");
-        rendered.text = renderTop(t, i, top, end);
+        rendered.text = renderTop(t, i, top, end, d);
         if (rendered.text.size() > budget)
             raise(err::TooComplex);
         t.erase(t.begin() + i, t.begin() + end);
@@ -280,14 +341,21 @@ void splitAtFrom(const Tokens& t, qsizetype first, qsizetype end, Translation& o
 
 } // namespace
 
-QString orderByText(const QList<OrderTerm>& terms) {
+QString orderByText(const QList<OrderTerm>& terms, const Dialect& d) {
     QStringList parts;
-    for (const OrderTerm& o : terms)
-        parts << (o.desc ? o.expr + QStringLiteral(" DESC") : o.expr);
+    for (const OrderTerm& o : terms) {
+        QString term = o.desc ? o.expr + QStringLiteral(" DESC") : o.expr;
+        if (d.server())
+            term += o.desc ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
+        parts << term;
+    }
     return parts.join(QStringLiteral(", "));
 }
 
-QString afterAnchor(const QList<AnchorTerm>& terms, bool leadingRange) {
+QString afterAnchor(const QList<AnchorTerm>& terms, bool leadingRange, const Dialect& d) {
+    const QString no = d.server() ? QStringLiteral("FALSE") : QStringLiteral("0");
+    const QString same =
+        d.server() ? QStringLiteral("%1 IS NOT DISTINCT FROM %2") : QStringLiteral("%1 IS %2");
     QString acc;
     for (qsizetype i = terms.size() - 1; i >= 0; --i) {
         const AnchorTerm& a = terms[i];
@@ -302,15 +370,15 @@ QString afterAnchor(const QList<AnchorTerm>& terms, bool leadingRange) {
             equal = QStringLiteral("%1 = %2");
             break;
         case AnchorTerm::IsNull:
-            strictly = a.desc ? QStringLiteral("0") : QStringLiteral("%1 IS NOT NULL");
+            strictly = a.desc ? no : QStringLiteral("%1 IS NOT NULL");
             equal = QStringLiteral("%1 IS NULL");
             break;
         case AnchorTerm::Unknown:
-            strictly = a.desc ? QStringLiteral("CASE WHEN %2 IS NULL THEN 0 ELSE (%1 < %2 OR %1 "
-                                               "IS NULL) END")
+            strictly = a.desc ? QStringLiteral("CASE WHEN %2 IS NULL THEN ") + no +
+                                    QStringLiteral(" ELSE (%1 < %2 OR %1 IS NULL) END")
                               : QStringLiteral("CASE WHEN %2 IS NULL THEN %1 IS NOT NULL ELSE "
                                                "%1 > %2 END");
-            equal = QStringLiteral("%1 IS %2");
+            equal = same;
             break;
         }
         auto fill = [&](QString pattern) {
@@ -331,8 +399,8 @@ QString afterAnchor(const QList<AnchorTerm>& terms, bool leadingRange) {
     return acc;
 }
 
-Translation translateJet(const QString& jet) {
-    Tokens t = applyTop(applyDelete(convert(lexJet(jet))));
+Translation translateJet(const QString& jet, const Dialect& dialect) {
+    Tokens t = applyTop(applyDelete(convert(lexJet(jet), dialect)), dialect);
     Translation out;
     out.sql = join(t, 0, t.size());
     const qsizetype first = nextSignificant(t, 0);
@@ -356,14 +424,51 @@ Translation translateJet(const QString& jet) {
     return out;
 }
 
-QString translateCondition(const QString& jet) {
-    const Tokens t = convert(lexJet(jet));
+QString translateCondition(const QString& jet, const Dialect& dialect) {
+    const Tokens t = convert(lexJet(jet), dialect);
     return join(t, 0, t.size());
 }
 
-QList<OrderTerm> translateOrder(const QString& jet) {
-    const Tokens t = convert(lexJet(jet));
+QList<OrderTerm> translateOrder(const QString& jet, const Dialect& dialect) {
+    const Tokens t = convert(lexJet(jet), dialect);
     return parseOrderTerms(t, 0, t.size());
+}
+
+QString likeRegex(const QString& pattern) {
+    QString re = QStringLiteral("^");
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == QLatin1Char('*')) {
+            re += QStringLiteral(".*");
+        } else if (c == QLatin1Char('?')) {
+            re += QLatin1Char('.');
+        } else if (c == QLatin1Char('#')) {
+            re += QStringLiteral("[0-9]");
+        } else if (c == QLatin1Char('[')) {
+            const qsizetype close = pattern.indexOf(QLatin1Char(']'), i + 1);
+            if (close < 0) {
+                re += QStringLiteral("\\[");
+                continue;
+            }
+            QString set = pattern.mid(i + 1, close - i - 1);
+            QString cls = QStringLiteral("[");
+            if (set.startsWith(QLatin1Char('!'))) {
+                cls += QLatin1Char('^');
+                set.remove(0, 1);
+            }
+            for (const QChar m : set)
+                cls += (m == QLatin1Char('\\') || m == QLatin1Char('^') || m == QLatin1Char('['))
+                           ? QStringLiteral("\\") + m
+                           : QString(m);
+            re += cls + QLatin1Char(']');
+            i = close;
+        } else if (QStringLiteral("\\.^$|()+{}]").contains(c)) {
+            re += QLatin1Char('\\') + c;
+        } else {
+            re += c;
+        }
+    }
+    return re + QLatin1Char('$');
 }
 
 } // namespace dao::detail

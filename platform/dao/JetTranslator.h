@@ -3,6 +3,7 @@
 // never a search-and-replace on its text. Tokens the translator does not know pass
 // through unchanged.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,16 @@ namespace dao::detail {
 
 // The collation every text column is declared with and every string literal compares by.
 inline constexpr const char* kTextCollation = "JETTEXT";
+
+// The database a statement is translated for. The server folds unquoted names to lower
+// case while Jet keeps the spelling of the schema, so on the server every name the
+// database knows is written quoted, in its own spelling (names: lower case -> spelling).
+struct Dialect {
+    enum Kind { Sqlite, Postgres };
+    Kind kind = Sqlite;
+    const QHash<QString, QString>* names = nullptr;
+    bool server() const { return kind == Postgres; }
+};
 
 struct OrderTerm {
     QString expr; // translated expression
@@ -28,12 +39,13 @@ struct Translation {
     QString head, tail;
 };
 
-Translation translateJet(const QString& jet);
+Translation translateJet(const QString& jet, const Dialect& dialect = {});
 // A Jet condition (Filter, Find) as an expression of the database.
-QString translateCondition(const QString& jet);
+QString translateCondition(const QString& jet, const Dialect& dialect = {});
 // A Jet ORDER BY list (Sort) as terms.
-QList<OrderTerm> translateOrder(const QString& jet);
-QString orderByText(const QList<OrderTerm>& terms);
+QList<OrderTerm> translateOrder(const QString& jet, const Dialect& dialect = {});
+// Nulls sort first ascending and last descending, as Jet sorts them, on either database.
+QString orderByText(const QList<OrderTerm>& terms, const Dialect& dialect = {});
 
 // One ORDER BY term for "strictly after an anchor row" conditions.
 struct AnchorTerm {
@@ -46,6 +58,9 @@ struct AnchorTerm {
 // True for rows that come after the anchor in the terms' order (NULLs first ascending,
 // last descending, as the database sorts them). With leadingRange, a redundant range on
 // the first term lets an index serve the condition.
-QString afterAnchor(const QList<AnchorTerm>& terms, bool leadingRange);
+QString afterAnchor(const QList<AnchorTerm>& terms, bool leadingRange, const Dialect& dialect = {});
+
+// A Jet Like pattern (* ? # [..] [!..]) as an anchored regular expression of the server.
+QString likeRegex(const QString& pattern);
 
 } // namespace dao::detail

@@ -12,6 +12,7 @@
 
 #include "Connection.h"
 #include "JetTranslator.h"
+#include "RowSource.h"
 #include "StoredForm.h"
 #include "ValueCache.h"
 
@@ -29,44 +30,35 @@ struct QueryShape {
     QString head, tail;     // body split before its FROM, when a row id may be added there
 };
 
-struct Column {
-    QString name;
-    ColumnKind kind = ColumnKind::Dynamic;
-    QString table;  // base table it is read from; empty for an expression
-    QString origin; // its name in that table
-    bool notNull = false;
-    bool hidden = false; // the row id added for a statement that does not select its key
-};
-
-using Row = std::vector<kv::Value>;
-
-class RowSet {
+class RowSet : public RowSource {
 public:
     RowSet(std::shared_ptr<Connection> c, QueryShape shape, bool appendOnly);
-    ~RowSet();
+    ~RowSet() override;
     RowSet(const RowSet&) = delete;
     RowSet& operator=(const RowSet&) = delete;
 
     Connection& connection() const { return *c_; }
     const QueryShape& shape() const { return shape_; }
-    const std::vector<Column>& columns() const { return columns_; }
-    // Index of the key column, -1 for rows without a key.
-    int keyColumn() const { return key_; }
-    bool keyed() const { return key_ >= 0; }
+    const std::vector<Column>& columns() const override { return columns_; }
+    int keyColumn() const override { return key_; }
+    bool writable() const override;
+    bool isOpen() const override { return c_->isOpen(); }
+    bool readOnly() const override { return c_->readOnly(); }
 
-    // True when row pos exists (reading on as far as needed).
-    bool has(qint64 pos);
-    // Every row reached; the count of all rows.
-    qint64 complete();
-    // Rows read so far.
-    qint64 known() const;
-    // The values of row pos (which must exist); an empty row when it was deleted.
-    const Row& row(qint64 pos);
-    qint64 keyAt(qint64 pos) const { return keys_[size_t(pos)]; }
-    // Position of a key, looking near hint first; -1 when it is not in the set.
-    qint64 positionOf(qint64 key, qint64 hint);
-    // A row added through a recordset of this set: it comes after all others.
-    qint64 appendKey(qint64 key);
+    bool has(qint64 pos) override;
+    qint64 complete() override;
+    qint64 known() const override;
+    const Row& row(qint64 pos) override;
+    qint64 keyAt(qint64 pos) const override { return keys_[size_t(pos)]; }
+    qint64 positionOf(qint64 key, qint64 hint) override;
+    qint64 appendKey(qint64 key) override;
+    qint64 findJet(const QString& jetCondition, qint64 from, bool forward) override;
+    std::shared_ptr<RowSource> refine(const QString& jetFilter, const QString& jetSort,
+                                      bool appendOnly) override;
+
+    qint64 reserveKey() override;
+    void insertRow(qint64 key, const std::vector<int>& columns, const Row& values) override;
+    bool updateRow(qint64 key, const std::vector<int>& columns, const Row& values) override;
 
     // Positions, in the direction asked, of the first row from `from` on that meets the
     // condition (translated), or -1.
@@ -75,9 +67,8 @@ public:
     // Rows whose values are cached now.
     qint64 cachedRows() const;
 
-    // Rows visited by any cursor of the set, as DAO counts them.
-    qint64 visited() const { return visited_; }
-    void noteVisit(qint64 pos);
+    qint64 visited() const override { return visited_; }
+    void noteVisit(qint64 pos) override;
 
 private:
     struct Page {

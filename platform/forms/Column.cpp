@@ -46,8 +46,17 @@ void Column::setHeaderToolTip(const QString& tip) {
     changed();
 }
 
+void Column::setCheckBox(bool on) {
+    checkBox_ = on;
+    changed();
+}
+
+bool Column::ticked(const kv::Value& value) {
+    return value.toBool();
+}
+
 QString Column::text(const kv::Value& value) const {
-    if (value.isNull() || value.isEmpty())
+    if (checkBox_ || value.isNull() || value.isEmpty())
         return {};
     if (format_.isEmpty())
         return value.toText();

@@ -43,9 +43,15 @@ public:
     // Tip shown when hovering over the column's header.
     QString headerToolTip() const { return tip_; }
     void setHeaderToolTip(const QString& tip);
+    // A check-box column shows a tick for a true value (any non-zero number) instead of
+    // text; its cells are never edited as text.
+    bool isCheckBox() const { return checkBox_; }
+    void setCheckBox(bool on);
+    // Whether a check box shows ticked for a value.
+    static bool ticked(const kv::Value& value);
 
     // The text the column shows for a value: formatted when it has a pattern; Null and
-    // Empty show as "".
+    // Empty show as "", and so does every value of a check-box column.
     QString text(const kv::Value& value) const;
 
 private:
@@ -63,6 +69,7 @@ private:
     bool locked_ = false;
     QColor back_;
     QString tip_;
+    bool checkBox_ = false;
 };
 
 class ColumnSet : public QObject {

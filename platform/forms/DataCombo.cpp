@@ -5,6 +5,7 @@
 #include "RecordsetModel.h"
 #include "ScreenTwips.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLayout>
@@ -180,7 +181,43 @@ void DataCombo::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
+    const QString text = e->text();
+    const bool plain =
+        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && !text.isEmpty() && text.at(0).isPrint() && !isEditable()) {
+        chooseByTyping(text);
+        e->accept();
+        return;
+    }
     QComboBox::keyPressEvent(e);
+}
+
+// The letters typed within the keyboard interval are one prefix of the list field; the
+// same letter typed again steps to the next row that starts with it.
+void DataCombo::chooseByTyping(const QString& text) {
+    const bool continued =
+        typedAt_.isValid() && typedAt_.elapsed() < QApplication::keyboardInputInterval();
+    typed_ = continued ? typed_ + text : text;
+    typedAt_.start();
+    const int column = model_->fieldIndex(listField_);
+    if (column < 0)
+        return;
+    model_->fetchAll();
+    const int rows = model_->rowCount();
+    const bool repeat = typed_.size() > 1 && typed_.count(typed_.at(0)) == typed_.size();
+    const QString prefix = repeat ? typed_.left(1) : typed_;
+    const int from =
+        currentIndex() < 0 ? 0 : currentIndex() + (typed_.size() == 1 || repeat ? 1 : 0);
+    for (int i = 0; i < rows; ++i) {
+        const int row = (from + i) % rows;
+        if (model_->value(row, column).toText().startsWith(prefix, Qt::CaseInsensitive)) {
+            if (row != currentIndex()) {
+                setCurrentIndex(row);
+                emit activated(row);
+            }
+            return;
+        }
+    }
 }
 
 void DataCombo::wheelEvent(QWheelEvent* e) {

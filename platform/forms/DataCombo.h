@@ -7,6 +7,7 @@
 #include "Value.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 
 class QTableView;
 
@@ -94,6 +95,7 @@ protected:
 
 private:
     void applyColumns();
+    void chooseByTyping(const QString& text);
     int pixelsFromMM(double mm) const;
 
     RecordsetModel* model_;
@@ -108,6 +110,8 @@ private:
     int dropWidth_ = 0;
     int dropHeight_ = 0;
     bool locked_ = false;
+    QString typed_;
+    QElapsedTimer typedAt_;
 };
 
 } // namespace forms

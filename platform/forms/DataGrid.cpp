@@ -5,12 +5,16 @@
 #include "RecordsetModel.h"
 #include "ScreenTwips.h"
 
+#include <QDateTime>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace forms {
 
@@ -20,10 +24,12 @@ class GridView : public QTableView {
 public:
     explicit GridView(DataGrid* grid) : QTableView(grid), grid_(grid) {
         verticalHeader()->viewport()->installEventFilter(this);
+        horizontalHeader()->viewport()->installEventFilter(this);
     }
 
 protected:
     void mousePressEvent(QMouseEvent* e) override {
+        endPending_ = false; // a row picked by hand wins over a pending Ctrl+End
         if (e->button() == Qt::RightButton) {
             grid_->handleRightPress(viewport()->mapTo(grid_, e->position().toPoint()),
                                     e->globalPosition().toPoint());
@@ -31,6 +37,29 @@ protected:
             return;
         }
         QTableView::mousePressEvent(e);
+    }
+
+    void keyPressEvent(QKeyEvent* e) override {
+        const bool menuKey = e->key() == Qt::Key_Menu ||
+                             (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier);
+        const QModelIndex current = currentIndex();
+        if (menuKey) {
+            const QRect cell = visualRect(current);
+            const QPoint at = current.isValid() ? cell.center() : QPoint(0, 0);
+            emit grid_->menuKeyPressed(current.isValid() ? current.row() : -1,
+                                       current.isValid() ? current.column() : -1,
+                                       viewport()->mapToGlobal(at));
+            e->accept();
+            return;
+        }
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+            e->modifiers() == Qt::NoModifier && current.isValid() &&
+            editTriggers() == NoEditTriggers) {
+            emit grid_->rowDoubleClicked(current.row());
+            e->accept();
+            return;
+        }
+        QTableView::keyPressEvent(e);
     }
 
     void mouseDoubleClickEvent(QMouseEvent* e) override {
@@ -44,21 +73,50 @@ protected:
 
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
         if (action == MoveEnd && (modifiers & Qt::ControlModifier)) {
-            grid_->model()->fetchAll();
-            // The scroll range must cover the rows just made known before the view
+            // Counting a long list takes seconds: the window goes on while it is counted
+            // in slices, and the last row becomes current once it is known.
+            RecordsetModel* model = grid_->model();
+            if (!model->allFetched()) {
+                endPending_ = true;
+                model->fetchAllSoon();
+            }
+            // The scroll range must cover the rows made known so far before the view
             // scrolls to the last of them, or it stops where the old range ended.
             updateGeometries();
+        } else if (action != MoveEnd) {
+            endPending_ = false; // another move replaces a pending Ctrl+End
         }
         return QTableView::moveCursor(action, modifiers);
     }
 
+public:
+    void cancelEnd() { endPending_ = false; }
+
+    // The rows counted since a Ctrl+End reached the end: the last one becomes current.
+    void finishEnd() {
+        if (!endPending_)
+            return;
+        endPending_ = false;
+        updateGeometries();
+        const QModelIndex last =
+            model()->index(model()->rowCount() - 1, std::max(0, currentIndex().column()));
+        if (last.isValid()) {
+            selectionModel()->setCurrentIndex(last, QItemSelectionModel::ClearAndSelect |
+                                                        QItemSelectionModel::Rows);
+            scrollTo(last);
+        }
+    }
+
+protected:
+    // Right presses on the record selectors, the column headers and the caption are the
+    // grid's as well.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == verticalHeader()->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && event->type() == QEvent::MouseButtonPress) {
             auto* e = static_cast<QMouseEvent*>(event);
             if (e->button() == Qt::RightButton) {
-                const QPoint pos =
-                    verticalHeader()->viewport()->mapTo(grid_, e->position().toPoint());
-                grid_->handleRightPress(pos, e->globalPosition().toPoint());
+                grid_->handleRightPress(widget->mapTo(grid_, e->position().toPoint()),
+                                        e->globalPosition().toPoint());
                 return true;
             }
         }
@@ -67,6 +125,7 @@ protected:
 
 private:
     DataGrid* grid_;
+    bool endPending_ = false;
 };
 
 DataGrid::DataGrid(QWidget* parent)
@@ -81,6 +140,7 @@ DataGrid::DataGrid(QWidget* parent)
     caption_->hide();
     layout->addWidget(caption_);
     layout->addWidget(view_);
+    caption_->installEventFilter(view_);
 
     view_->setModel(model_);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -89,14 +149,18 @@ DataGrid::DataGrid(QWidget* parent)
     QHeaderView* rows = view_->verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(view_->fontMetrics().height() + 6);
-    rows->setFixedWidth(view_->fontMetrics().height());
+    // Wide enough to hit: the record selector is where a row's menu opens.
+    rows->setFixedWidth(qMax(24, view_->fontMetrics().height() * 3 / 2));
     rows->setSectionsClickable(true);
     view_->horizontalHeader()->setSectionsMovable(false);
     view_->horizontalHeader()->setHighlightSections(false);
     setAllowUpdate(true);
     model_->setFetchInBackground(true);
 
+    connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::headClicked);
     connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::applyAllColumns);
+    connect(model_, &RecordsetModel::allRowsKnown, view_, &GridView::finishEnd);
+    connect(model_, &QAbstractItemModel::modelReset, view_, &GridView::cancelEnd);
     connect(&model_->columns(), &ColumnSet::columnChanged, this, &DataGrid::applyColumn);
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { viewRowChanged(current.row()); });
@@ -161,6 +225,39 @@ void DataGrid::setRecordSelectors(bool on) {
     view_->verticalHeader()->setVisible(on);
 }
 
+bool DataGrid::multiSelect() const {
+    return view_->selectionMode() == QAbstractItemView::MultiSelection;
+}
+
+void DataGrid::setMultiSelect(bool on) {
+    if (on == multiSelect())
+        return;
+    view_->setSelectionMode(on ? QAbstractItemView::MultiSelection
+                               : QAbstractItemView::SingleSelection);
+    // The single row shown selected so far was the current row, not a choice.
+    view_->selectionModel()->clearSelection();
+    if (!on)
+        followDataControl(currentRow());
+}
+
+QList<QByteArray> DataGrid::selectedBookmarks() const {
+    QList<int> rows;
+    for (const QModelIndex& index : view_->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    QList<QByteArray> marks;
+    for (int row : rows) {
+        const QByteArray mark = model_->bookmark(row);
+        if (!mark.isEmpty())
+            marks << mark;
+    }
+    return marks;
+}
+
+void DataGrid::clearSelection() {
+    view_->selectionModel()->clearSelection();
+}
+
 int DataGrid::currentRow() const {
     if (DataControl* dc = model_->dataControl())
         return dc->currentRow();
@@ -222,6 +319,7 @@ bool DataGrid::handleRightPress(const QPoint& posInGrid, const QPoint& globalPos
         emit rightClicked(hit.row, hit.column, false, globalPos);
         return true;
     }
+    emit rightClickedOutsideRows(globalPos);
     return false;
 }
 
@@ -231,7 +329,21 @@ void DataGrid::applyColumn(int index) {
         return;
     view_->setColumnHidden(index, !c->isVisible());
     if (c->widthMM() >= 0)
-        view_->setColumnWidth(index, kv::ui::twipsToPixelsX(view_, kv::KvMMToTwips(c->widthMM())));
+        view_->setColumnWidth(
+            index,
+            qMax(kv::ui::twipsToPixelsX(view_, kv::KvMMToTwips(c->widthMM())), formattedWidth(*c)));
+}
+
+// Widths are kept in millimetres, but the text follows the desktop's font: a formatted
+// column ("dd/mm/yy", "hh:nn") is never made too narrow to show its whole value.
+int DataGrid::formattedWidth(const Column& column) const {
+    if (column.numberFormat().isEmpty())
+        return 0;
+    const QString widest =
+        column.text(kv::Value(QDateTime(QDate(2088, 12, 28), QTime(23, 58, 58))));
+    const int margin =
+        view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1;
+    return view_->fontMetrics().horizontalAdvance(widest) + 2 * margin + 4;
 }
 
 void DataGrid::applyAllColumns() {
@@ -253,8 +365,11 @@ void DataGrid::followDataControl(int row) {
                 ++column;
         }
         const QModelIndex index = model_->index(row, column);
-        selection->setCurrentIndex(index,
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        // With several rows to choose, the selection is the user's: moving the current
+        // row leaves it alone.
+        selection->setCurrentIndex(index, multiSelect() ? QItemSelectionModel::NoUpdate
+                                                        : QItemSelectionModel::ClearAndSelect |
+                                                              QItemSelectionModel::Rows);
         view_->scrollTo(index);
     } else {
         selection->clear();

@@ -8,6 +8,7 @@
 #include "Column.h"
 #include "Value.h"
 
+#include <QList>
 #include <QPoint>
 #include <QWidget>
 
@@ -62,6 +63,15 @@ public:
     bool recordSelectors() const;
     void setRecordSelectors(bool on);
 
+    // Simple multiple selection: a click adds a row to the selection or takes it out.
+    // Off, the selection is the current row.
+    bool multiSelect() const;
+    void setMultiSelect(bool on);
+    // Bookmarks of the selected rows in row order, good for clones of the data control's
+    // recordset (the grid's own list of selected bookmarks).
+    QList<QByteArray> selectedBookmarks() const;
+    void clearSelection();
+
     // Current row of the bound data control (-1 when none).
     int currentRow() const;
     void setCurrentRow(int row);
@@ -74,15 +84,25 @@ public:
 
 signals:
     // Mouse button 2 pressed over a row: on its record selector (column -1) or on a
-    // data cell. Nothing is emitted over headers or empty space.
+    // data cell.
     void rightClicked(int row, int column, bool onRecordSelector, const QPoint& globalPos);
+    // Mouse button 2 pressed anywhere else: the caption, the column headers, the space
+    // below the last row. A list that shows no rows is reachable only there.
+    void rightClickedOutsideRows(const QPoint& globalPos);
+    // The Menu key or Shift+F10: the current cell (row and column -1 when there is none)
+    // and a point on it where a menu can open.
+    void menuKeyPressed(int row, int column, const QPoint& globalPos);
+    // A double-click on a row, or Enter on the current row.
     void rowDoubleClicked(int row);
     void currentRowChanged(int row);
+    // A left click on a column's header (model column = field index).
+    void headClicked(int column);
 
 private:
     friend class GridView;
     void applyColumn(int index);
     void applyAllColumns();
+    int formattedWidth(const Column& column) const;
     void followDataControl(int row);
     void viewRowChanged(int row);
     bool handleRightPress(const QPoint& posInGrid, const QPoint& globalPos);

@@ -15,8 +15,9 @@ constexpr int kBlockRows = 128;
 constexpr int kMaxBlocks = 64;
 // Longest a background slice keeps the window thread.
 constexpr qint64 kSliceMs = 20;
-// Rows counted with one jump of the cursor.
-constexpr int kJumpRows = 4096;
+// Rows counted with one jump of the cursor: one chunk of the engine, so a slice checks its
+// budget between statements of a few milliseconds each.
+constexpr int kJumpRows = 2048;
 } // namespace
 
 RecordsetModel::RecordsetModel(QObject* parent) : QAbstractTableModel(parent) {
@@ -68,6 +69,15 @@ void RecordsetModel::fetchSlice() {
     // Only counts rows: their values are read when a view shows them.
     grow(std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), true, kSliceMs);
     if (background_ && !atEnd_)
+        backgroundTimer_.start();
+}
+
+void RecordsetModel::fetchAllSoon() {
+    if (!background_) {
+        fetchAll();
+        return;
+    }
+    if (!atEnd_ && cursor_ && !backgroundTimer_.isActive())
         backgroundTimer_.start();
 }
 
@@ -232,8 +242,11 @@ int RecordsetModel::grow(int count, int keepFrom, bool announce, qint64 budgetMs
         // A cursor that fails stops the list where it is rather than retrying forever.
         atEnd_ = true;
     }
-    if (n == 0)
+    if (n == 0) {
+        if (announce && atEnd_)
+            emit allRowsKnown();
         return 0;
+    }
     if (announce)
         beginInsertRows(QModelIndex(), start, start + n - 1);
     fetched_ = start + n;
@@ -242,6 +255,8 @@ int RecordsetModel::grow(int count, int keepFrom, bool announce, qint64 budgetMs
         storeRow(firstKept + static_cast<int>(i), std::move(found[i]));
     if (announce)
         endInsertRows();
+    if (announce && atEnd_)
+        emit allRowsKnown();
     return n;
 }
 
@@ -307,6 +322,10 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
         return value(index.row(), index.column()).toText();
     case Qt::BackgroundRole:
         return column->backColour().isValid() ? QVariant(column->backColour()) : QVariant();
+    case Qt::CheckStateRole:
+        if (!column->isCheckBox())
+            return {};
+        return Column::ticked(value(index.row(), index.column())) ? Qt::Checked : Qt::Unchecked;
     default:
         return {};
     }
@@ -335,7 +354,7 @@ Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     const auto c = static_cast<size_t>(index.column());
     if (editable_ && recordsetUpdatable_ && updatable_[c] &&
-        !columns_.at(index.column())->isLocked())
+        !columns_.at(index.column())->isLocked() && !columns_.at(index.column())->isCheckBox())
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -362,6 +381,17 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     emit dataChanged(this->index(index.row(), 0),
                      this->index(index.row(), static_cast<int>(fields_.size()) - 1));
     return true;
+}
+
+QByteArray RecordsetModel::bookmark(int r) const {
+    if (r < 0 || r >= fetched_ || !cursor_)
+        return {};
+    try {
+        cursor_->setAbsolutePosition(r);
+        return cursor_->Bookmark();
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 bool RecordsetModel::canFetchMore(const QModelIndex& parent) const {

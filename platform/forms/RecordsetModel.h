@@ -40,6 +40,9 @@ public:
     // The raw value of a known row; Null when the row or column does not exist.
     kv::Value value(int row, int column) const;
     kv::Value value(int row, const QString& field) const;
+    // Bookmark of a known row, good for the data control's recordset and its clones;
+    // empty when the row is not known.
+    QByteArray bookmark(int row) const;
 
     // Rows known so far, and whether the end of the recordset was reached.
     int fetchedRows() const { return fetched_; }
@@ -48,6 +51,10 @@ public:
     void fetchTo(int row);
     // Makes every row known (the recordset moves to its last row once).
     void fetchAll();
+    // Makes every row known without holding up the window: with background fetching on,
+    // the rest is counted in short slices and allRowsKnown() follows; otherwise as
+    // fetchAll().
+    void fetchAllSoon();
     // When on, the rest of the rows are counted in short slices while the event loop is
     // idle, so a long list soon scrolls to its end without the window ever waiting. Off
     // by default; grids turn it on.
@@ -74,6 +81,10 @@ public:
     // fields the recordset cannot update stay read-only regardless.
     bool editable() const { return editable_; }
     void setEditable(bool on);
+
+signals:
+    // Every row became known through background slices.
+    void allRowsKnown();
 
 private:
     using Row = std::vector<kv::Value>;

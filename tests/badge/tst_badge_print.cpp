@@ -32,8 +32,8 @@ const Expected kElements[] = {{"Vera", 0},      {"Acme", 1},    {"VALID", 2},
                               {"05Mar2026", 3}, {"HOSTED", 4},  {"Hana", 5},
                               {"V", 6},         {"Visitor", 7}, {"ID#:", 8}};
 
-const kestal::badge::LabelSpec& spec(int label) {
-    return kestal::badge::labelSpecs().at(label);
+const kestal::badge::LabelPlace& place(int label) {
+    return kestal::badge::labelPlaces().at(label);
 }
 
 } // namespace
@@ -89,7 +89,7 @@ private slots:
         for (const Expected& e : kElements) {
             const PdfWord w = pdfWord(words, QString::fromLatin1(e.word));
             QVERIFY2(w.left >= 0, e.word);
-            const QRectF box = spec(e.label).designMM.translated(frameLeft, frameTop);
+            const QRectF box = place(e.label).designMM.translated(frameLeft, frameTop);
             const double x = e.label == 6 ? (w.left + w.right) / 2 : w.left;
             const double expectedX = e.label == 6 ? box.center().x() : box.left();
             QVERIFY2(qAbs(x - expectedX) <= kToleranceMM,

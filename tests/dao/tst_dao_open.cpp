@@ -129,7 +129,8 @@ private slots:
                  dao::err::DatabaseExists);
     }
 
-    void serverKindIsNotAvailable() {
+    // The driver manager's own message comes first, the engine's 3151 naming the source last.
+    void unknownDataSource() {
         dao::Engine::instance().clearErrors();
         QCOMPARE(errorOf([&] {
                      dao::Engine::instance().workspace().OpenDatabase(
@@ -137,8 +138,11 @@ private slots:
                          QStringLiteral("ODBC;DSN=Visitors;UID=ann;"));
                  }),
                  dao::err::NotAvailable);
-        QVERIFY(dao::Engine::instance().Errors().first().description.contains(
-            QStringLiteral("Visitors")));
+        const QList<dao::EngineError>& errors = dao::Engine::instance().Errors();
+        QVERIFY(errors.size() >= 2);
+        QCOMPARE(errors.last().number, dao::err::NotAvailable);
+        QVERIFY(errors.last().description.contains(QStringLiteral("Visitors")));
+        QVERIFY(errors.first().description.contains(QStringLiteral("IM002")));
     }
 
     void anotherProcessHoldingTheFile() {

@@ -13,7 +13,8 @@ namespace {
 constexpr int kVisits = 30000;
 
 const dao::detail::RowSet& rowsOf(const dao::Recordset& rs) {
-    return *dynamic_cast<const dao::detail::FileRecordset&>(rs).rowSet();
+    return dynamic_cast<const dao::detail::RowSet&>(
+        *dynamic_cast<const dao::detail::FileRecordset&>(rs).rowSet());
 }
 
 } // namespace

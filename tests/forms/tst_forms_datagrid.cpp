@@ -4,14 +4,17 @@
 #include "DataControl.h"
 #include "DataGrid.h"
 #include "FormsFixture.h"
+#include "GridPrinter.h"
 #include "Measures.h"
 #include "RecordsetModel.h"
 #include "ScreenTwips.h"
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using forms::DataControl;
@@ -64,7 +67,10 @@ private slots:
         const int v = visited->index();
         QCOMPARE(view->model()->headerData(v, Qt::Horizontal).toString(),
                  QStringLiteral("Date In"));
-        QCOMPARE(view->columnWidth(v), kv::ui::twipsToPixelsX(view, kv::KvMMToTwips(14)));
+        // 14 mm, or wider where the grid's font needs more for a whole date.
+        QVERIFY(view->columnWidth(v) >= kv::ui::twipsToPixelsX(view, kv::KvMMToTwips(14)));
+        QVERIFY(view->columnWidth(v) >
+                view->fontMetrics().horizontalAdvance(QStringLiteral("28/12/88")));
         QVERIFY(view->isColumnHidden(0));
         QCOMPARE(b.grid.cellText(0, v), QStringLiteral("02/01/26"));
         QCOMPARE(
@@ -118,6 +124,7 @@ private slots:
         Bound b(4);
         QVERIFY(QTest::qWaitForWindowExposed(&b.grid));
         QSignalSpy spy(&b.grid, &DataGrid::rightClicked);
+        QSignalSpy outside(&b.grid, &DataGrid::rightClickedOutsideRows);
         QTableView* view = b.grid.view();
         QWidget* target = view->viewport();
         QPoint pos;
@@ -134,6 +141,8 @@ private slots:
         }
         QTest::mouseClick(target, Qt::RightButton, {}, pos);
         QCOMPARE(spy.count(), signalled ? 1 : 0);
+        // Everywhere else is reported too: a list without rows has nowhere else.
+        QCOMPARE(outside.count(), signalled ? 0 : 1);
         if (signalled) {
             QCOMPARE(spy.at(0).at(0).toInt(), row);
             QCOMPARE(spy.at(0).at(1).toInt(), column);
@@ -167,6 +176,40 @@ private slots:
             b.grid.view()->visualRect(b.grid.model()->index(650, 1))));
     }
 
+    // Ctrl+End on a list longer than the rows read so far: the rest is counted while the
+    // window goes on, then the last row is current and shown, in the data control too;
+    // a key pressed before the count ends keeps the row it chose.
+    void ctrlEndReachesTheLastRow_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("thenUp");
+        QTest::newRow("counted while the window showed") << 800 << false;
+        QTest::newRow("counted after the key") << 6000 << false;
+        QTest::newRow("up before the count ends") << 6000 << true;
+    }
+    void ctrlEndReachesTheLastRow() {
+        QFETCH(int, rows);
+        QFETCH(bool, thenUp);
+        Bound b(rows);
+        QVERIFY(QTest::qWaitForWindowExposed(&b.grid));
+        QTableView* view = b.grid.view();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        if (thenUp) {
+            QTest::keyClick(view, Qt::Key_Up);
+            const int chosen = view->currentIndex().row();
+            QTRY_VERIFY(b.grid.model()->allFetched());
+            QTest::qWait(20);
+            QCOMPARE(view->currentIndex().row(), chosen);
+            QVERIFY(chosen < rows - 1);
+            return;
+        }
+        QTRY_COMPARE(view->currentIndex().row(), rows - 1);
+        QCOMPARE(b.grid.model()->rowCount(), rows);
+        QCOMPARE(b.data.currentRow(), rows - 1);
+        QCOMPARE(b.data.value(QStringLiteral("Name")).toText(), FormsFixture::name(rows));
+        QTRY_COMPARE(view->rowAt(view->viewport()->height() - 2), rows - 1);
+    }
+
     void clickingARowMovesTheDataControl() {
         Bound b(10);
         QVERIFY(QTest::qWaitForWindowExposed(&b.grid));
@@ -187,6 +230,47 @@ private slots:
         QCOMPARE(spy.at(0).at(0).toInt(), 4);
     }
 
+    void keysOnTheCurrentRow_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<bool>("menu");
+        QTest::addColumn<bool>("activated");
+        QTest::newRow("menu key") << int(Qt::Key_Menu) << 0 << false << true << false;
+        QTest::newRow("shift+F10")
+            << int(Qt::Key_F10) << int(Qt::ShiftModifier) << false << true << false;
+        QTest::newRow("F10 alone") << int(Qt::Key_F10) << 0 << false << false << false;
+        QTest::newRow("enter on a list") << int(Qt::Key_Return) << 0 << false << false << true;
+        // Where cells are edited in place, Enter belongs to the editing.
+        QTest::newRow("enter where editing") << int(Qt::Key_Return) << 0 << true << false << false;
+    }
+    void keysOnTheCurrentRow() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, editable);
+        QFETCH(bool, menu);
+        QFETCH(bool, activated);
+        Bound b(10);
+        b.grid.setAllowUpdate(editable);
+        QVERIFY(QTest::qWaitForWindowExposed(&b.grid));
+        QTableView* view = b.grid.view();
+        view->setFocus();
+        view->setCurrentIndex(b.grid.model()->index(3, 2));
+        QSignalSpy menuSpy(&b.grid, &DataGrid::menuKeyPressed);
+        QSignalSpy activatedSpy(&b.grid, &DataGrid::rowDoubleClicked);
+        QTest::keyClick(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(menuSpy.count(), menu ? 1 : 0);
+        QCOMPARE(activatedSpy.count(), activated ? 1 : 0);
+        if (menu) {
+            QCOMPARE(menuSpy.at(0).at(0).toInt(), 3);
+            QCOMPARE(menuSpy.at(0).at(1).toInt(), 2);
+            const QPoint at = view->viewport()->mapFromGlobal(menuSpy.at(0).at(2).toPoint());
+            QCOMPARE(view->indexAt(at), b.grid.model()->index(3, 2));
+        }
+        if (activated)
+            QCOMPARE(activatedSpy.at(0).at(0).toInt(), 3);
+    }
+
     void readOnlyListCannotBeEdited() {
         Bound b(3);
         b.data.setRecordset(b.fx.people(false));
@@ -194,6 +278,96 @@ private slots:
         b.grid.setAllowUpdate(false);
         QVERIFY(!(b.grid.model()->flags(b.grid.model()->index(0, 1)) & Qt::ItemIsEditable));
         QCOMPARE(b.grid.view()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    }
+
+    // A header click names its column and leaves the current row where it was.
+    void headerClickReportsTheColumn() {
+        Bound b(10);
+        QVERIFY(QTest::qWaitForWindowExposed(&b.grid));
+        b.data.moveToRow(4);
+        QSignalSpy heads(&b.grid, &DataGrid::headClicked);
+        QHeaderView* header = b.grid.view()->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(2) + 4, header->height() / 2));
+        QCOMPARE(heads.count(), 1);
+        QCOMPARE(heads.at(0).at(0).toInt(), 2);
+        QCOMPARE(b.data.currentRow(), 4);
+    }
+
+    // Clicks add rows to the selection or take them out; the bookmarks come in row order
+    // and lead a clone to those rows. Without multiple selection the current row is the
+    // selection.
+    void multipleSelectionByBookmark_data() {
+        QTest::addColumn<bool>("multi");
+        QTest::addColumn<QList<int>>("clicked");
+        QTest::addColumn<QStringList>("selected");
+        QTest::newRow("several") << true << QList<int>{5, 2, 7, 3, 7}
+                                 << QStringList{FormsFixture::name(3), FormsFixture::name(4),
+                                                FormsFixture::name(6)};
+        QTest::newRow("one, then none") << true << QList<int>{5, 5} << QStringList{};
+        QTest::newRow("single selection")
+            << false << QList<int>{5, 2} << QStringList{FormsFixture::name(3)};
+    }
+    void multipleSelectionByBookmark() {
+        QFETCH(bool, multi);
+        QFETCH(QList<int>, clicked);
+        QFETCH(QStringList, selected);
+        Bound b(300);
+        b.grid.setMultiSelect(multi);
+        QVERIFY(QTest::qWaitForWindowExposed(&b.grid));
+        for (int row : clicked)
+            QTest::mouseClick(b.grid.view()->viewport(), Qt::LeftButton, {},
+                              cellCentre(b.grid, row, 1));
+        // Moving the current row elsewhere does not change a choice of several rows.
+        if (multi)
+            b.data.moveToRow(250);
+        const std::unique_ptr<dao::Recordset> copy = b.data.recordset()->Clone();
+        QStringList names;
+        for (const QByteArray& mark : b.grid.selectedBookmarks()) {
+            copy->setBookmark(mark);
+            names << copy->value(QStringLiteral("Name")).toText();
+        }
+        QCOMPARE(names, selected);
+    }
+
+    void checkBoxColumn() {
+        Bound b(4);
+        b.data.setRecordset(b.fx.open(
+            QStringLiteral("SELECT PersonID, Name, PersonID Mod 2 AS Odd FROM People ORDER BY "
+                           "PersonID;"),
+            false));
+        forms::Column* odd = b.grid.column(QStringLiteral("Odd"));
+        odd->setCheckBox(true);
+        const auto state = [&](int row) {
+            return b.grid.model()->data(b.grid.model()->index(row, odd->index()),
+                                        Qt::CheckStateRole);
+        };
+        QCOMPARE(state(0).toInt(), int(Qt::Checked));
+        QCOMPARE(state(1).toInt(), int(Qt::Unchecked));
+        QCOMPARE(b.grid.cellText(0, odd->index()), QString());
+        QVERIFY(
+            !(b.grid.model()->flags(b.grid.model()->index(0, odd->index())) & Qt::ItemIsEditable));
+        QVERIFY(!b.grid.model()->data(b.grid.model()->index(0, 1), Qt::CheckStateRole).isValid());
+    }
+
+    // Every row under the visible columns, the hidden one left out.
+    void printsAsAList() {
+        Bound b(30);
+        b.grid.column(QStringLiteral("Company"))->setVisible(false);
+        b.grid.column(QStringLiteral("Name"))->setWidthMM(30);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+        QVERIFY(forms::GridPrinter(b.grid, QStringLiteral("People")).writePdf(pdf));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        const QString out = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(out.contains(QStringLiteral("People")), qPrintable(out));
+        QVERIFY(out.contains(FormsFixture::name(1)));
+        QVERIFY(out.contains(FormsFixture::name(30)));
+        QVERIFY(!out.contains(FormsFixture::company(1)));
+        QVERIFY(out.contains(QStringLiteral("Page 1 of 1")));
     }
 
     void unboundGridIsEmpty() {

@@ -55,17 +55,17 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QStringList>("enabled");
-        // Entries that open the visit or booking window wait for them.
         QTest::newRow("current") << 0
                                  << QStringList{"Edit...", "Bookout Normal", "Bookout Admin",
                                                 "Re-print Badge"}
-                                 << QStringList{"Bookout Normal", "Bookout Admin",
+                                 << QStringList{"Edit...", "Bookout Normal", "Bookout Admin",
                                                 "Re-print Badge"};
         QTest::newRow("future") << 1
                                 << QStringList{"Edit", "Convert to Visit...",
                                                "Cancel Future Booking"}
-                                << QStringList{"Cancel Future Booking"};
-        QTest::newRow("history") << 2 << QStringList{"View..."} << QStringList{};
+                                << QStringList{"Edit", "Convert to Visit...",
+                                               "Cancel Future Booking"};
+        QTest::newRow("history") << 2 << QStringList{"View..."} << QStringList{"View..."};
     }
     void popupMenus() {
         QFETCH(int, page);
@@ -202,19 +202,6 @@ private slots:
             withPopup([&] { rightClickCell(w_->tdbVIS(page), 0, QStringLiteral("VisitorName")); });
         QVERIFY(!seen.shown);
         QVERIFY(!w_->tmrPopupMenu()->isActive());
-        QCOMPARE(fx_->prompter().calls().size(), 0);
-    }
-
-    // Until the entry windows exist, a double-click opens nothing and changes nothing.
-    void doubleClickOpensNothingYet() {
-        fx_->addVisit(QStringLiteral("Ann"), QStringLiteral("Acme"), kToday, QTime(8, 0));
-        showWindow();
-        const dao::Recordset* listed = w_->datVIS(0)->recordset();
-        doubleClickCell(w_->tdbVIS(0), 0, QStringLiteral("VisitorName"));
-        QTest::qWait(20);
-        QCOMPARE(QApplication::topLevelWidgets().count(w_.get()), 1);
-        QVERIFY(!QApplication::activeModalWidget());
-        QCOMPARE(w_->datVIS(0)->recordset(), listed);
         QCOMPARE(fx_->prompter().calls().size(), 0);
     }
 

@@ -9,6 +9,9 @@
 #include "frmKestalMain.h"
 #include "frmMenus.h" // KvFilters.h reads its menu window inline
 
+#include <QAction>
+#include <QHeaderView>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QtTest>
@@ -215,6 +218,75 @@ private slots:
         const int row = w_->datVIS(frmKestalMain::PageHistory)->currentRow();
         QCOMPARE(row >= 0 ? listed().value(row) : QString(), current);
         QCOMPARE(history()->view()->currentIndex().row(), row);
+    }
+
+    void wayBackFromAFilterThatMatchesNothing_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("menu entry") << "menu";
+        QTest::newRow("escape") << "escape";
+        QTest::newRow("right-click below the rows") << "space";
+        QTest::newRow("right-click on the column headers") << "header";
+    }
+    // With no row left there is nothing to right-click; the way back must need none.
+    void wayBackFromAFilterThatMatchesNothing() {
+        QFETCH(QString, way);
+        auto* remove = w_->findChild<QAction*>(QStringLiteral("mnuToolsItem(2)"));
+        QVERIFY(remove);
+        QVERIFY(!remove->isEnabled());
+        QVERIFY(menuOn(QStringLiteral("Dan Dyer"), QStringLiteral("VisitorName"), QString()).shown);
+        emitEvent(FilterFor, kv::Value(QStringLiteral("VisitorName = \"Nobody\"")));
+        QCOMPARE(listed(), QStringList{});
+        QVERIFY(remove->isEnabled());
+
+        QTableView* view = history()->view();
+        const auto rightClickOn = [](QWidget* where) {
+            return withPopup(
+                [where] { QTest::mouseClick(where, Qt::RightButton, {}, QPoint(30, 5)); },
+                QStringLiteral("Remove Filter\\Sort"));
+        };
+        if (way == QLatin1String("menu")) {
+            remove->trigger();
+        } else if (way == QLatin1String("escape")) {
+            w_->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+            view->setFocus();
+            QTest::keyClick(view, Qt::Key_Escape);
+        } else {
+            QWidget* where = way == QLatin1String("space") ? view->viewport()
+                                                           : view->horizontalHeader()->viewport();
+            const PopupSeen seen = rightClickOn(where);
+            QVERIFY(seen.shown);
+            QVERIFY(seen.enabled.contains(QStringLiteral("Remove Filter\\Sort")));
+            QVERIFY(!seen.enabled.contains(QStringLiteral("Filter By Selection")));
+        }
+        QCOMPARE(listed(), kAll);
+        QCOMPARE(history()->caption(), QStringLiteral(" "));
+        QVERIFY(!remove->isEnabled());
+    }
+
+    // Escape on a History without a filter, and on other pages, reads nothing again.
+    void escapeWithoutAFilterDoesNothing() {
+        const dao::Recordset* listed = w_->datVIS(frmKestalMain::PageHistory)->recordset();
+        history()->view()->setFocus();
+        QTest::keyClick(history()->view(), Qt::Key_Escape);
+        QCOMPARE(w_->datVIS(frmKestalMain::PageHistory)->recordset(), listed);
+    }
+
+    void findSaysWhenNothingMatches_data() {
+        QTest::addColumn<QString>("clause");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing") << "VisitorName = \"Nobody\""
+                                 << "Find: nothing matches";
+        QTest::newRow("a row") << "VisitorName = \"Cat Cole\""
+                               << "";
+    }
+    void findSaysWhenNothingMatches() {
+        QFETCH(QString, clause);
+        QFETCH(QString, message);
+        QVERIFY(menuOn(QStringLiteral("Dan Dyer"), QStringLiteral("VisitorName"), QString()).shown);
+        emitEvent(Find, kv::Value(clause));
+        QCOMPARE(w_->statusBar()->currentMessage(), message);
+        QCOMPARE(listed(), kAll);
     }
 };
 

@@ -197,8 +197,9 @@ private slots:
         QVERIFY(w_->tdbVIS(2)->model()->rowCount() < 4096);
         view->setFocus();
         QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
-        QCOMPARE(w_->tdbVIS(2)->model()->rowCount(), 4096);
-        QCOMPARE(w_->datVIS(2)->currentRow(), 4095);
+        // The rest of the list is counted while the window goes on.
+        QTRY_COMPARE(w_->tdbVIS(2)->model()->rowCount(), 4096);
+        QTRY_COMPARE(w_->datVIS(2)->currentRow(), 4095);
         QTRY_COMPARE(view->rowAt(view->viewport()->height() - 2), 4095);
     }
 
@@ -206,9 +207,8 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("enabled");
-        // The entry windows are not part of the program yet, so adding waits for them.
-        QTest::newRow("current") << 0 << "Visit" << false;
-        QTest::newRow("future") << 1 << "Booking" << false;
+        QTest::newRow("current") << 0 << "Visit" << true;
+        QTest::newRow("future") << 1 << "Booking" << true;
         QTest::newRow("history") << 2 << "Visit" << false;
     }
     void addButton() {
@@ -246,7 +246,7 @@ private slots:
                                 << "Camera"
                                 << "Click to view camera" << false;
         QTest::newRow("panic") << "cmdAction(2)"
-                               << "Panic List"
+                               << "Panic List (F12)"
                                << "Click to print current list" << true;
         QTest::newRow("file") << "mnuFile"
                               << "&File"
@@ -259,6 +259,12 @@ private slots:
                                << "" << true;
         QTest::newRow("properties") << "mnuToolsItem(0)"
                                     << "&Properties"
+                                    << "" << true;
+        QTest::newRow("remove filter") << "mnuToolsItem(2)"
+                                       << "&Remove Filter\\Sort"
+                                       << "" << false;
+        QTest::newRow("panic list") << "mnuReportsItem(4)"
+                                    << "&Panic List"
                                     << "" << true;
         QTest::newRow("reports") << "mnuReports"
                                  << "&Reports"
@@ -284,6 +290,9 @@ private slots:
         QTest::newRow("messages") << "sbrMessages"
                                   << "Messages"
                                   << "" << true;
+        QTest::newRow("insert") << "sbrIns"
+                                << "INS"
+                                << "" << false;
         QTest::newRow("date") << "sbrDate"
                               << "07/12/2026"
                               << "" << true;

@@ -8,8 +8,10 @@
 #include "ScriptedPrompter.h"
 #include "frmSS.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QtTest>
 #include <functional>
@@ -327,16 +329,34 @@ private slots:
         QFETCH(int, wizardLeft);
         QFETCH(int, labelTop);
         const frmSS* w = search_->dialog();
+        // Twips count from the top of the client area, below the menu bar.
+        const int top = w->mnuMenus()->height();
         const auto x = [w](int t) { return kv::ui::twipsToPixelsX(w, t); };
-        const auto y = [w](int t) { return kv::ui::twipsToPixelsY(w, t); };
+        const auto h = [w](int t) { return kv::ui::twipsToPixelsY(w, t); };
+        const auto y = [w, top](int t) { return top + kv::ui::twipsToPixelsY(w, t); };
         QCOMPARE(w->windowTitle(), QStringLiteral("RuzidIdazor UI"));
         QCOMPARE(w->lblCriterion(slot)->text(), QStringLiteral("<Not Set>"));
         QCOMPARE(w->lblCriterion(slot)->pos(), QPoint(x(left), y(labelTop)));
         QCOMPARE(w->txtCriterion(slot)->geometry(),
-                 QRect(x(left), y(labelTop + 210), x(3165), y(285)));
+                 QRect(x(left), y(labelTop + 210), x(3165), h(285)));
         QCOMPARE(w->cmdWiz(slot)->geometry(),
-                 QRect(x(wizardLeft), y(labelTop + 210), x(435), y(285)));
+                 QRect(x(wizardLeft), y(labelTop + 210), x(435), h(285)));
         QCOMPARE(w->cmdWiz(slot)->toolTip(), QStringLiteral("Use to access the criterion Wizards"));
+    }
+
+    void buttonGeometry() {
+        const frmSS* w = search_->dialog();
+        const int top = w->mnuMenus()->height();
+        const auto x = [w](int t) { return kv::ui::twipsToPixelsX(w, t); };
+        const auto y = [w, top](int t) { return top + kv::ui::twipsToPixelsY(w, t); };
+        QCOMPARE(w->cmdSearch()->pos(), QPoint(x(8400), y(840)));
+        QCOMPARE(w->cboTop()->pos(), QPoint(x(8400), y(1470)));
+        QCOMPARE(w->cmdSelect()->pos(), QPoint(x(105), y(7035)));
+        QCOMPARE(w->cmdDloadAll()->pos(), QPoint(x(5775), y(7035)));
+        QCOMPARE(w->cmdClear()->pos(), QPoint(x(8400), y(7035)));
+        QCOMPARE(w->cmdSearch()->text(), QStringLiteral("&Search"));
+        QCOMPARE(w->cmdSelect()->toolTip(),
+                 QStringLiteral("Use to confirm the current selection in the results"));
     }
 
     // Only criteria with a value take part, in the order they were added, and a value

@@ -210,7 +210,7 @@ private slots:
             << "DateIn=#7/Dec/2026#";
         QTest::newRow("by selection, quote in text")
             << 0 << kv::Value("Surname") << kv::Value("O\"Brien") << "FilterBySelection"
-            << "Surname=" + Q + "O\"Brien" + Q;
+            << "Surname=" + Q + "O\"\"Brien" + Q;
         QTest::newRow("by selection, Empty is Null")
             << 0 << kv::Value("Notes") << kv::Value() << "FilterBySelection"
             << "Notes Is Null";
@@ -313,6 +313,37 @@ private slots:
         f.FilterMenuChosen(entry);
         QCOMPARE(log.events(), (QList<QPair<QString, QString>>{{event, fragment}}));
         QVERIFY(prompter_->calls().isEmpty());
+    }
+
+    // The dialog opens ready for the value: what the user types lands there and leaves the
+    // comparison as it was.
+    void typingGoesToTheValue_data() {
+        QTest::addColumn<int>("entry");
+        QTest::newRow("filter for") << 2;
+        QTest::newRow("find") << 8;
+    }
+    void typingGoesToTheValue() {
+        QFETCH(int, entry);
+        KvFilters f;
+        whenShown([] {
+            if (QMenu* m = shownMenu())
+                m->close();
+        });
+        f.ShowFilterMenu(QStringLiteral("Surname"), QStringLiteral("Smith"));
+        QString typed;
+        int comparison = -1;
+        whenShown([&] {
+            frmFLTFindFor* d = shownDialog();
+            QVERIFY(d);
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            QTest::keyClicks(d->focusWidget(), QStringLiteral("Nobody"));
+            typed = d->txtCriteria()->text();
+            comparison = d->cboType()->currentIndex();
+            d->cmdCancel()->click();
+        });
+        f.FilterMenuChosen(entry);
+        QCOMPARE(typed, QStringLiteral("Nobody"));
+        QCOMPARE(comparison, 0);
     }
 
     // A blank value is refused with a message, the dialog stays; cancelling then (by the

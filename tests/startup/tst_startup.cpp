@@ -62,6 +62,14 @@ private slots:
         QCOMPARE(ERRAppName(), "Tollan Lite");
         QVERIFY(ERRLogEnabled());
         QCOMPARE(QDir(ERRLogFolder()).canonicalPath(), QDir(installFolder()).canonicalPath());
+        // The log names where the file was looked for and how to make one.
+        const QStringList logs = QDir(installFolder()).entryList({QStringLiteral("Err-*.log")});
+        QCOMPARE(logs.size(), 1);
+        QFile log(QDir(installFolder()).filePath(logs[0]));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString line = QString::fromUtf8(log.readAll());
+        QVERIFY2(line.contains(inst.dataFile()), qPrintable(line));
+        QVERIFY2(line.contains(QStringLiteral("kestaldb create")), qPrintable(line));
     }
 
     // A folder of the data file's name is not the data file.

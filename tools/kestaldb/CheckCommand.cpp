@@ -23,16 +23,31 @@ QStringList integrityProblems(dao::Database& db) {
     return lines;
 }
 
+// The server keeps its pages sound itself; what it must do for the program is compare
+// text without regard to case, which for letters beyond ASCII takes a database made with
+// a UTF-8 locale.
+QStringList serverProblems(dao::Database& db) {
+    auto lower =
+        db.OpenRecordset(QStringLiteral("SELECT lower(\"ÄÖÜ\") AS Folded"), dao::dbOpenForwardOnly);
+    const bool utf8 = !lower->EOF() && lower->field(0).value().toText() == QStringLiteral("äöü");
+    lower->Close();
+    if (utf8)
+        return {};
+    return {QStringLiteral("the database does not fold letters beyond ASCII to lower case, so "
+                           "names that differ only in the case of such letters count as "
+                           "different; create the database with a UTF-8 locale")};
+}
+
 } // namespace
 
 int runCheck(const QStringList& args) {
     expectAtMost(args, 1, QStringLiteral("check"));
     const QString folder = dataFolder(args, 0);
-    const QString path = QDir::toNativeSeparators(dataFilePath(folder));
+    const QString path = databaseName(folder);
     auto db = openDataFile(folder, false);
     QStringList problems;
     try {
-        problems = integrityProblems(*db);
+        problems = onServer() ? serverProblems(*db) : integrityProblems(*db);
         if (problems.isEmpty())
             problems = kestal::schema::verify(*db);
     } catch (const dao::DaoError& e) {

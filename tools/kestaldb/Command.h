@@ -53,6 +53,7 @@ int runVisitTypes(const QStringList& args);
 int runDemo(const QStringList& args);
 int runCheck(const QStringList& args);
 int runUpgrade(const QStringList& args);
+int runMigrate(const QStringList& args);
 int runFolder(const QStringList& args);
 
 } // namespace kestaldb

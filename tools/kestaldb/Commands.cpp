@@ -50,6 +50,15 @@ const QList<Command>& commands() {
              "A file that is already up to date is left alone; a file made by a newer\n"
              "version is refused.\n"),
          runUpgrade},
+        {QStringLiteral("migrate"), QStringLiteral("copy the data file into a server database"),
+         QStringLiteral(
+             "Usage: kestaldb migrate [FOLDER | FILE] --dsn NAME\n"
+             "       kestaldb migrate [FOLDER | FILE] --connect STRING\n"
+             "Copies every row of the data file, with its key, into an empty database on a\n"
+             "server and makes the tables, views and numbering there first. A server\n"
+             "database that already holds tables is left as it is. The data file is not\n"
+             "changed.\n"),
+         runMigrate},
         {QStringLiteral("folder"), QStringLiteral("print the data folder the program uses"),
          QStringLiteral(
              "Usage: kestaldb folder\n"

@@ -37,7 +37,8 @@ int runCreate(const QStringList& args) {
             addVisitType(*db, t.code, t.name);
         db->Close();
     } catch (...) {
-        discard(db, path);
+        if (!onServer()) // the schema on a server was made in one transaction, undone
+            discard(db, path);
         throw;
     }
     const QString pictures = QDir(folder).filePath(QStringLiteral("Cache.PIC"));
@@ -45,7 +46,7 @@ int runCreate(const QStringList& args) {
     if (!problem.isEmpty())
         throw Failure(ExitDataFile, problem);
     say(QStringLiteral("Created %1 (schema version %2) with %3 visit types.")
-            .arg(QDir::toNativeSeparators(path))
+            .arg(databaseName(folder))
             .arg(kestal::schema::CurrentVersion)
             .arg(starterVisitTypes().size()));
     say(QStringLiteral("Pictures are in %1.").arg(QDir::toNativeSeparators(pictures)));
@@ -65,11 +66,11 @@ int runUpgrade(const QStringList& args) {
     db->Close();
     if (before == kestal::schema::CurrentVersion)
         say(QStringLiteral("%1 is up to date (schema version %2).")
-                .arg(QDir::toNativeSeparators(dataFilePath(folder)))
+                .arg(databaseName(folder))
                 .arg(before));
     else
         say(QStringLiteral("Upgraded %1 from schema version %2 to %3.")
-                .arg(QDir::toNativeSeparators(dataFilePath(folder)))
+                .arg(databaseName(folder))
                 .arg(before)
                 .arg(kestal::schema::CurrentVersion));
     return ExitOk;

@@ -6,10 +6,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace kestaldb {
 
 namespace {
+
+QString serverConnect;
 
 QString connectString() {
     return QStringLiteral(";pwd=") + kestal::DataFilePassword();
@@ -40,13 +43,70 @@ QString connectString() {
                                     .arg(e.number()));
 }
 
+std::shared_ptr<dao::Database> openServer() {
+    try {
+        return dao::Engine::instance().workspace(0).OpenDatabase(QString(), dao::dbDriverNoPrompt,
+                                                                 false, serverConnect);
+    } catch (const dao::DaoError& e) {
+        QString why = e.description();
+        const QList<dao::EngineError>& errors = dao::Engine::instance().Errors();
+        if (!errors.isEmpty() && errors.size() > 1) // the driver's own words say why
+            why = errors.first().description;
+        throw Failure(ExitDataFile, QStringLiteral("cannot open the server database: %1 (error %2)")
+                                        .arg(why)
+                                        .arg(e.number()));
+    }
+}
+
+void checkVersion(dao::Database& db, const QString& name) {
+    const int v = kestal::schema::version(db);
+    if (v < kestal::schema::CurrentVersion)
+        throw Failure(ExitDataFile, QStringLiteral("%1 has schema version %2; bring it up "
+                                                   "to date with 'kestaldb upgrade'")
+                                        .arg(name)
+                                        .arg(v));
+    if (v > kestal::schema::CurrentVersion)
+        throw Failure(ExitDataFile, QStringLiteral("%1 was made by a newer version of "
+                                                   "the program (schema version %2)")
+                                        .arg(name)
+                                        .arg(v));
+}
+
 } // namespace
 
 QString dataFilePath(const QString& folder) {
     return QDir(folder).filePath(kestal::DataFileName());
 }
 
+void useServer(const QString& odbcConnect) {
+    serverConnect = odbcConnect;
+}
+
+bool onServer() {
+    return !serverConnect.isEmpty();
+}
+
+QString databaseName(const QString& folder) {
+    if (!onServer())
+        return QDir::toNativeSeparators(dataFilePath(folder));
+    QString shown = serverConnect;
+    shown.replace(
+        QRegularExpression(QStringLiteral("PWD=[^;]*"), QRegularExpression::CaseInsensitiveOption),
+        QStringLiteral("PWD=***"));
+    return shown;
+}
+
 std::shared_ptr<dao::Database> openDataFile(const QString& folder, bool currentSchema) {
+    if (onServer()) {
+        std::shared_ptr<dao::Database> db = openServer();
+        if (currentSchema)
+            checkVersion(*db, databaseName(folder));
+        return db;
+    }
+    return openFileIn(folder, currentSchema);
+}
+
+std::shared_ptr<dao::Database> openFileIn(const QString& folder, bool currentSchema) {
     const QString path = dataFilePath(folder);
     if (!QFileInfo(path).isFile())
         throw Failure(ExitDataFile, QStringLiteral("there is no data file %1 (make one with "
@@ -58,23 +118,20 @@ std::shared_ptr<dao::Database> openDataFile(const QString& folder, bool currentS
     } catch (const dao::DaoError& e) {
         refuse(path, e);
     }
-    if (currentSchema) {
-        const int v = kestal::schema::version(*db);
-        if (v < kestal::schema::CurrentVersion)
-            throw Failure(ExitDataFile, QStringLiteral("%1 has schema version %2; bring it up "
-                                                       "to date with 'kestaldb upgrade'")
-                                            .arg(QDir::toNativeSeparators(path))
-                                            .arg(v));
-        if (v > kestal::schema::CurrentVersion)
-            throw Failure(ExitDataFile, QStringLiteral("%1 was made by a newer version of "
-                                                       "the program (schema version %2)")
-                                            .arg(QDir::toNativeSeparators(path))
-                                            .arg(v));
-    }
+    if (currentSchema)
+        checkVersion(*db, QDir::toNativeSeparators(path));
     return db;
 }
 
 std::shared_ptr<dao::Database> createDataFile(const QString& folder) {
+    if (onServer()) {
+        std::shared_ptr<dao::Database> db = openServer();
+        if (!db->TableDefNames().isEmpty())
+            throw Failure(ExitDataFile, QStringLiteral("the server database %1 already holds "
+                                                       "tables; it is left as it is")
+                                            .arg(databaseName(folder)));
+        return db;
+    }
     const QString path = dataFilePath(folder);
     if (QFileInfo::exists(path))
         throw Failure(ExitDataFile, QStringLiteral("%1 already exists; it is left as it is")

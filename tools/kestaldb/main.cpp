@@ -3,6 +3,7 @@
 
 #include "Command.h"
 #include "Dao.h"
+#include "DataFile.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -14,10 +15,14 @@ namespace {
 
 QString overview() {
     QString text = QStringLiteral(
-        "Usage: kestaldb COMMAND [ARGUMENTS] [FOLDER]\n"
+        "Usage: kestaldb COMMAND [ARGUMENTS] [FOLDER] [--dsn NAME | --connect STRING]\n"
         "Creates and looks after KestalDAT.MDB, the data file of Tollan Lite.\n"
         "FOLDER is the installation folder holding the data file; when it is left out,\n"
-        "the program's data folder is used ('kestaldb folder' prints it).\n\nCommands:\n");
+        "the program's data folder is used ('kestaldb folder' prints it).\n"
+        "--dsn NAME works on the server database of the ODBC data source NAME instead,\n"
+        "--connect STRING on the one an ODBC connect string names (\"Driver={SQL Server};\n"
+        "Server=HOST[:PORT];Database=NAME;\"); the login comes from the data source or the\n"
+        "driver's own credential store (~/.pgpass).\n\nCommands:\n");
     for (const Command& c : commands())
         text += QStringLiteral("  %1%2\n").arg(c.name.leftJustified(13), c.summary);
     text += QStringLiteral(
@@ -67,7 +72,23 @@ int main(int argc, char* argv[]) {
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    const QStringList args = QCoreApplication::arguments().mid(2);
+    QStringList args = QCoreApplication::arguments().mid(2);
+    // --dsn NAME or --connect "ODBC;…": the server database instead of the data file.
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const bool dsn = args[i] == QStringLiteral("--dsn");
+        if (!dsn && args[i] != QStringLiteral("--connect"))
+            continue;
+        if (i + 1 >= args.size())
+            return usageError(QStringLiteral("%1 needs a value").arg(args[i]));
+        QString connect = args[i + 1];
+        if (dsn)
+            connect = QStringLiteral("ODBC;DSN=%1;").arg(connect);
+        else if (!connect.startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive))
+            connect.prepend(QStringLiteral("ODBC;"));
+        useServer(connect);
+        args.remove(i, 2);
+        --i;
+    }
 
     if (name.isEmpty())
         return usageError(QStringLiteral("no command given"));

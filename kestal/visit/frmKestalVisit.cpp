@@ -1,0 +1,270 @@
+// The visit window's controls, their layout and tab order, the window's events and the
+// snapshot buttons. The record routines are in frmKestalVisitData.cpp.
+
+#include "frmKestalVisit.h"
+
+#include "ActionStrip.h"
+#include "DataCombo.h"
+#include "DataGrid.h"
+#include "DateInput.h"
+#include "KestalLookups.h"
+#include "PictureBox.h"
+#include "Prompter.h"
+#include "QuickSearchUI.h"
+#include "ScreenTwips.h"
+#include "TimeInput.h"
+#include "mdlKestalPictureUtils.h"
+#include "mdlKvKestalCamUtils.h"
+#include "mdlKvTrueDBInputUtils.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kestal {
+
+namespace {
+
+// The file keeps registrations up to this length.
+constexpr int kVehicleRegMax = 16;
+
+QSize snapshotSize(const QWidget* w) {
+    // The camera's preview size, 160 x 120 pixels at 96 dots per inch.
+    return {kv::ui::twipsToPixelsX(w, 2400), kv::ui::twipsToPixelsY(w, 1800)};
+}
+
+} // namespace
+
+frmKestalVisit::frmKestalVisit(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmKestalVisit"));
+    setModal(true);
+    UIBuild();
+    LoadSetup();
+}
+
+frmKestalVisit::~frmKestalVisit() = default;
+
+void frmKestalVisit::UIBuild() {
+    auto* layout = new QVBoxLayout(this);
+    lookups_ = new KestalLookups(KestalLookups::Host::Visit, this);
+    lookups_->bindRecord(&record_.CompanyID, &record_.VisitorID);
+    lookups_->setSelectAllowed([this] { return !record_.Archive; });
+    connect(lookups_, &KestalLookups::visitorPicked, this, &frmKestalVisit::visitorPicked);
+    layout->addWidget(lookups_, 1);
+
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(UIBuildSnapshot());
+    lower->addWidget(UIBuildDetails(), 1);
+    layout->addLayout(lower);
+
+    actionStrip_ = new tessel::ActionStrip(this);
+    actionStrip_->setObjectName(QStringLiteral("ActionStrip"));
+    connect(actionStrip_, &tessel::ActionStrip::OKClicked, this,
+            [this] { VisitFinish(true, true); });
+    connect(actionStrip_, &tessel::ActionStrip::CancelClicked, this,
+            [this] { VisitFinish(true, false); });
+    connect(actionStrip_, &tessel::ActionStrip::RequireReposition, this,
+            &frmKestalVisit::placeActionStrip);
+    // Enter anywhere the focus does not use it itself is OK.
+    if (auto* ok = actionStrip_->findChild<QPushButton*>(QStringLiteral("cmdActionStrip0")))
+        ok->setDefault(true);
+    stripSpace_ = new QWidget(this);
+    layout->addWidget(stripSpace_);
+
+    UISetTabOrder();
+    resize(kv::ui::twipsToPixelsX(this, 10400), kv::ui::twipsToPixelsY(this, 7600));
+}
+
+QWidget* frmKestalVisit::UIBuildDetails() {
+    auto* box = new QWidget(this);
+    auto* grid = new QGridLayout(box);
+    auto* label6 = new QLabel(QStringLiteral("Vehicle &Reg:"), box);
+    label6->setObjectName(QStringLiteral("Label6"));
+    txtVehicleReg_ = new QLineEdit(box);
+    txtVehicleReg_->setObjectName(QStringLiteral("txtVehicleReg"));
+    txtVehicleReg_->setMaxLength(kVehicleRegMax);
+    txtVehicleReg_->installEventFilter(this);
+    label6->setBuddy(txtVehicleReg_);
+    grid->addWidget(label6, 0, 0);
+    grid->addWidget(txtVehicleReg_, 0, 1, 1, 2);
+
+    const std::array<const char*, 2> captions = {"Time In:", "Time Out:"};
+    for (int i = 0; i < 2; ++i) {
+        lblTime_[i] = new QLabel(QString::fromUtf8(captions[i]), box);
+        lblTime_[i]->setObjectName(QStringLiteral("lblTime(%1)").arg(i));
+        tdtTime_[i] = new forms::DateInput(box);
+        tdtTime_[i]->setObjectName(QStringLiteral("tdtTime(%1)").arg(i));
+        ttmTime_[i] = new forms::TimeInput(box);
+        ttmTime_[i]->setObjectName(QStringLiteral("ttmTime(%1)").arg(i));
+        grid->addWidget(lblTime_[i], i + 1, 0);
+        grid->addWidget(tdtTime_[i], i + 1, 1);
+        grid->addWidget(ttmTime_[i], i + 1, 2);
+    }
+    grid->setRowStretch(3, 1);
+    return box;
+}
+
+QGroupBox* frmKestalVisit::UIBuildSnapshot() {
+    fmeSnapshot_ = new QGroupBox(QStringLiteral("Snapshot"), this);
+    fmeSnapshot_->setObjectName(QStringLiteral("fmeSnapshot"));
+    auto* grid = new QGridLayout(fmeSnapshot_);
+    imgStored_ = new forms::PictureBox(fmeSnapshot_);
+    imgStored_->setObjectName(QStringLiteral("imgSnapshot(0)"));
+    imgStored_->setFixedSize(snapshotSize(this));
+    imgCaptured_ = new QLabel(fmeSnapshot_);
+    imgCaptured_->setObjectName(QStringLiteral("imgSnapshot(1)"));
+    imgCaptured_->setFixedSize(snapshotSize(this));
+    imgCaptured_->setScaledContents(true);
+    imgCaptured_->setFrameShape(QFrame::StyledPanel);
+    const std::array<const char*, 3> captions = {"Clear", "Capture", "<<Store<<"};
+    for (int i = 0; i < 3; ++i) {
+        cmdSnapshot_[i] = new QPushButton(QString::fromUtf8(captions[i]), fmeSnapshot_);
+        cmdSnapshot_[i]->setObjectName(QStringLiteral("cmdSnapshot(%1)").arg(i));
+        connect(cmdSnapshot_[i], &QPushButton::clicked, this, [this, i] { SnapshotClicked(i); });
+    }
+    grid->addWidget(imgStored_, 0, 0);
+    grid->addWidget(cmdSnapshot_[2], 0, 1, Qt::AlignCenter);
+    grid->addWidget(imgCaptured_, 0, 2);
+    grid->addWidget(cmdSnapshot_[0], 1, 0);
+    grid->addWidget(cmdSnapshot_[1], 1, 2);
+    return fmeSnapshot_;
+}
+
+// The keyboard path of a sign-in: search, grid, visitor, host, type, registration, OK;
+// the rarer buttons come after.
+void frmKestalVisit::UISetTabOrder() {
+    auto* search = lookups_->qscCompany()->findChild<QComboBox*>(QStringLiteral("cboQuickSearch"));
+    QList<QWidget*> chain;
+    if (search)
+        chain << search;
+    chain << lookups_->tdbVIS()->view() << lookups_->tcbVisit(1) << lookups_->tcbVisit(2)
+          << lookups_->tcbVisit(3) << txtVehicleReg_;
+    for (auto* button : actionStrip_->findChildren<QPushButton*>())
+        chain << button;
+    for (int i = 0; i < 3; ++i)
+        chain << lookups_->cmdAdd(i) << lookups_->cmdEdit(i);
+    chain << cmdSnapshot_[1] << cmdSnapshot_[2] << cmdSnapshot_[0];
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+    // The times are shown, never edited: the keyboard passes them by.
+    for (int i = 0; i < 2; ++i) {
+        tdtTime_[i]->editor()->setFocusPolicy(Qt::ClickFocus);
+        ttmTime_[i]->editor()->setFocusPolicy(Qt::ClickFocus);
+    }
+}
+
+void frmKestalVisit::LoadSetup() {
+    cmdSnapshot_[1]->setEnabled(CameraPresent());
+    for (int i = 0; i < 2; ++i) {
+        kv::KvDateInputSetup(*tdtTime_[i], QStringLiteral("dd/mm/yy"), false, false);
+        tdtTime_[i]->setReadOnly(true);
+        kv::KvInputLockByField(nullptr, *tdtTime_[i]);
+        kv::KvTimeInputSetup(*ttmTime_[i], QStringLiteral("hh:nn"), false);
+        ttmTime_[i]->setReadOnly(true);
+        kv::KvInputLockByField(nullptr, *ttmTime_[i]);
+    }
+    lookups_->LoadSetup();
+}
+
+void frmKestalVisit::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    placeActionStrip();
+    // A sign-in starts by searching for the company.
+    if (auto* search =
+            lookups_->qscCompany()->findChild<QComboBox*>(QStringLiteral("cboQuickSearch"))) {
+        search->setFocus(Qt::OtherFocusReason);
+        if (search->lineEdit())
+            search->lineEdit()->selectAll();
+    }
+}
+
+void frmKestalVisit::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    placeActionStrip();
+}
+
+void frmKestalVisit::placeActionStrip() {
+    const int margin = layout() ? layout()->contentsMargins().right() : 0;
+    stripSpace_->setFixedHeight(actionStrip_->height());
+    actionStrip_->move(width() - actionStrip_->width() - margin,
+                       height() - actionStrip_->height() - margin);
+    actionStrip_->raise();
+}
+
+// Only the user's close box is turned into Cancel; a close for any other reason (the
+// program ending) goes ahead.
+void frmKestalVisit::closeEvent(QCloseEvent* event) {
+    if (!event->spontaneous()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    VisitFinish(true, false);
+}
+
+void frmKestalVisit::reject() {
+    VisitFinish(true, false);
+}
+
+// Letters typed into the registration become capitals; pasted text is kept as it is.
+bool frmKestalVisit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtVehicleReg_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (text.size() == 1 && text.at(0) >= QLatin1Char('a') && text.at(0) <= QLatin1Char('z')) {
+            QKeyEvent upper(QEvent::KeyPress, key->key(), key->modifiers(), text.toUpper(),
+                            key->isAutoRepeat(), ushort(key->count()));
+            QCoreApplication::sendEvent(txtVehicleReg_, &upper);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmKestalVisit::SnapshotClicked(int index) {
+    switch (index) {
+    case 0:
+        if (AskClearStoredSnapshot()) {
+            snapshotPending_ = false;
+            imgStored_->setPicture(QImage());
+            KestalVisitorPictureDelete(lookups_->tcbVisit(1)->boundValue().toInt32());
+        }
+        break;
+    case 1:
+        LaunchImageCapture(this, imgCaptured_);
+        break;
+    case 2:
+        snapshotPending_ = true;
+        imgStored_->setPicture(imgCaptured_->pixmap().toImage());
+        break;
+    default:
+        return;
+    }
+    updateClearButton();
+}
+
+void frmKestalVisit::visitorPicked() {
+    KestalVisitorPictureLoad(lookups_->tcbVisit(1)->boundValue().toInt32(), *imgStored_, true);
+    updateClearButton();
+}
+
+void frmKestalVisit::LoadVisitorPicture() {
+    KestalVisitorPictureLoad(record_.VisitorID, *imgStored_, true);
+    updateClearButton();
+}
+
+void frmKestalVisit::updateClearButton() {
+    cmdSnapshot_[0]->setEnabled(!imgStored_->Picture().isNull());
+}
+
+} // namespace kestal
