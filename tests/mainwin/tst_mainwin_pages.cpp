@@ -312,6 +312,17 @@ private slots:
         QCOMPARE(o->property("enabled").toBool(), enabled);
     }
 
+    // The window stays open through the night: the date follows the clock.
+    void dateStaysCurrentPastMidnight() {
+        kv::Clock::setFixed(QDateTime(QDate(2026, 12, 7), QTime(23, 59, 59)));
+        showWindow();
+        auto* date = w_->findChild<QLabel*>(QStringLiteral("sbrDate"));
+        QVERIFY(date);
+        QCOMPARE(date->text(), QStringLiteral("07/12/2026"));
+        kv::Clock::setFixed(QDateTime(QDate(2026, 12, 8), QTime(0, 0, 1)));
+        QTRY_COMPARE(date->text(), QStringLiteral("08/12/2026"));
+    }
+
     void tabsAndWindow() {
         showWindow();
         QCOMPARE(w_->windowTitle(), QStringLiteral("Tollan Lite"));
