@@ -4,6 +4,8 @@
 // interface, fills it on the server, and stops it at the end.
 //
 // Usage: dao_history_bench_server [visits]   (wall times: the server is another process)
+//        dao_history_bench_server --dsn NAME  (a database filled before, through the data
+//                                              source NAME of the caller's odbc.ini)
 
 #include "Dao.h"
 #include "JetTranslator.h"
@@ -194,6 +196,21 @@ void signInFigures(dao::Database& db) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--dsn") {
+        const QString dsn = QString::fromLocal8Bit(argv[2]);
+        try {
+            auto db = dao::Engine::instance().workspace(0).OpenDatabase(
+                QString(), dao::dbDriverNoPrompt, false, QStringLiteral("ODBC;DSN=%1;").arg(dsn));
+            engineFigures(*db);
+            rawFigures(QStringLiteral("DSN=") + dsn);
+            signInFigures(*db);
+            db->Close();
+            return 0;
+        } catch (const dao::DaoError& e) {
+            std::fprintf(stderr, "error %d: %s\n", e.number(), qPrintable(e.description()));
+            return 2;
+        }
+    }
     const int visits = argc > 1 ? std::atoi(argv[1]) : 1000000;
     QTemporaryDir dir;
     QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeOther);

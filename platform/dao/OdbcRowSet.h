@@ -8,6 +8,7 @@
 // statement or server cursor stays open between calls. Otherwise the rows are read in one
 // pass. Values of rows reached earlier are fetched again by key, a page at a time.
 
+#include "OdbcPrepared.h"
 #include "OdbcSession.h"
 #include "RowSource.h"
 
@@ -65,7 +66,10 @@ private:
     Row toRow(const Cells& cells) const;
     void readAll();
     void readChunk(bool keysOnly = false);
-    QString chunkCondition() const;
+    std::vector<Row> chunkRows(qint64 limit);
+    // With params, the anchor's values are parameters of a prepared statement, given
+    // their columns' types; without, literals.
+    QString chunkCondition(std::vector<QString>* params = nullptr) const;
     void cache(qint64 pos, Row row);
     Page& page(qint64 index);
     QString keyName() const;
@@ -79,6 +83,11 @@ private:
     QString target_, sequence_;
     std::vector<int> orderColumns_; // output columns of the order; empty: read in one pass
     bool chunked_ = false;
+    std::vector<QString> serverTypes_; // type name of each column on the server, if known
+    // The chunks' statement, prepared once; off when its columns' types are not known, or
+    // a value was longer than its buffers hold.
+    std::unique_ptr<OdbcPrepared> chunkStatement_;
+    bool preparedChunks_ = false;
 
     std::vector<qint64> keys_;
     std::vector<Row> rows_; // every row, when read in one pass

@@ -119,10 +119,7 @@ ColumnKind serverColumnKind(int sqlType, const QString& typeName) {
     }
 }
 
-kv::Value serverValue(const std::optional<QString>& cell, ColumnKind kind) {
-    if (!cell)
-        return kv::Value::null();
-    const QString& s = *cell;
+kv::Value serverValue(QStringView s, ColumnKind kind) {
     switch (kind) {
     case ColumnKind::Boolean:
         return kv::Value(s != QLatin1String("0") && s != QLatin1String("f"));
@@ -150,8 +147,11 @@ kv::Value serverValue(const std::optional<QString>& cell, ColumnKind kind) {
     case ColumnKind::Time:
     case ColumnKind::DateTime: {
         // Fractions of a second, which the schema's columns do not keep, are dropped.
-        const QByteArray text = s.left(s.size() > 19 ? 19 : s.size()).toLatin1();
-        const QDateTime dt = parseStoredDate(text.constData(), int(text.size()));
+        char text[19];
+        const int length = int(qMin<qsizetype>(s.size(), 19));
+        for (int i = 0; i < length; ++i)
+            text[i] = s[i].unicode() < 128 ? char(s[i].unicode()) : '?';
+        const QDateTime dt = parseStoredDate(text, length);
         if (dt.isValid())
             return kv::Value(dt);
         break;
@@ -159,7 +159,15 @@ kv::Value serverValue(const std::optional<QString>& cell, ColumnKind kind) {
     default:
         break;
     }
-    return kv::Value(s);
+    return kv::Value(s.toString());
+}
+
+kv::Value serverValue(const std::optional<QString>& cell, ColumnKind kind) {
+    if (!cell)
+        return kv::Value::null();
+    if (kind == ColumnKind::Text || kind == ColumnKind::Memo)
+        return kv::Value(*cell);
+    return serverValue(QStringView(*cell), kind);
 }
 
 QString serverLiteral(const kv::Value& v, ColumnKind kind) {
