@@ -194,7 +194,7 @@ std::vector<Row> OdbcRowSet::chunkRows(qint64 limit) {
             std::vector<ColumnKind> kinds;
             for (const Column& c : columns_)
                 kinds.push_back(c.kind);
-            chunkStatement_ = std::make_unique<OdbcPrepared>(s_->link(), sql, std::move(kinds));
+            chunkStatement_ = s_->prepared(sql, kinds);
         }
         if (std::optional<std::vector<Row>> rows = chunkStatement_->run(params))
             return std::move(*rows);

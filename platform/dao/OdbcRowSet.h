@@ -8,7 +8,6 @@
 // statement or server cursor stays open between calls. Otherwise the rows are read in one
 // pass. Values of rows reached earlier are fetched again by key, a page at a time.
 
-#include "OdbcPrepared.h"
 #include "OdbcSession.h"
 #include "RowSource.h"
 
@@ -86,7 +85,7 @@ private:
     std::vector<QString> serverTypes_; // type name of each column on the server, if known
     // The chunks' statement, prepared once; off when its columns' types are not known, or
     // a value was longer than its buffers hold.
-    std::unique_ptr<OdbcPrepared> chunkStatement_;
+    std::shared_ptr<OdbcPrepared> chunkStatement_;
     bool preparedChunks_ = false;
 
     std::vector<qint64> keys_;

@@ -25,6 +25,22 @@ void OdbcSession::loadNames() {
         if (row[0])
             names_.insert(row[0]->toLower(), *row[0]);
     relations_.clear();
+    prepared_.clear(); // views may have changed their columns
+}
+
+std::shared_ptr<OdbcPrepared> OdbcSession::prepared(const QString& sql,
+                                                    const std::vector<ColumnKind>& kinds) {
+    for (qsizetype i = prepared_.size() - 1; i >= 0; --i) {
+        if (prepared_[i]->sql() == sql) {
+            std::shared_ptr<OdbcPrepared> found = prepared_.takeAt(i);
+            prepared_.append(found);
+            return found;
+        }
+    }
+    if (prepared_.size() >= kKept)
+        prepared_.removeFirst();
+    prepared_.append(std::make_shared<OdbcPrepared>(link_, sql, kinds));
+    return prepared_.last();
 }
 
 const RelationInfo& OdbcSession::relation(const QString& name) {

@@ -5,6 +5,7 @@
 
 #include "JetTranslator.h"
 #include "OdbcLink.h"
+#include "OdbcPrepared.h"
 #include "StoredForm.h"
 
 #include <QHash>
@@ -32,13 +33,20 @@ public:
     void loadNames();
     // The catalog's answer for a table or view, by the name the driver reports.
     const RelationInfo& relation(const QString& name);
+    // The statement prepared on this connection, kept for the next recordset that runs
+    // the same text (a list read again); the least used of kKept goes first.
+    std::shared_ptr<OdbcPrepared> prepared(const QString& sql,
+                                           const std::vector<ColumnKind>& kinds);
 
 private:
+    static constexpr qsizetype kKept = 16;
+
     OdbcLink link_;
     QString connect_;
     bool readOnly_;
     QHash<QString, QString> names_;
     QHash<QString, RelationInfo> relations_;
+    QList<std::shared_ptr<OdbcPrepared>> prepared_; // most recently used last
 };
 
 // The kind of a result column from the driver's type and, for booleans, the server's type
