@@ -17,9 +17,7 @@ OdbcRowSet::OdbcRowSet(std::shared_ptr<OdbcSession> session, QString body, QList
 }
 
 void OdbcRowSet::describe() {
-    const Result r =
-        s_->link().query(QStringLiteral("SELECT * FROM (%1) AS kv_q LIMIT 0").arg(body_));
-    for (const ResultColumn& rc : r.columns) {
+    for (const ResultColumn& rc : s_->columnsOf(body_)) {
         Column c;
         c.name = rc.label;
         c.table = rc.baseTable;

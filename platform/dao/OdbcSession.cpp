@@ -26,6 +26,19 @@ void OdbcSession::loadNames() {
             names_.insert(row[0]->toLower(), *row[0]);
     relations_.clear();
     prepared_.clear(); // views may have changed their columns
+    described_.clear();
+}
+
+const std::vector<ResultColumn>& OdbcSession::columnsOf(const QString& select) {
+    auto found = described_.constFind(select);
+    if (found == described_.constEnd()) {
+        if (described_.size() >= 256) // statements built on the fly do not pile up
+            described_.clear();
+        found = described_.insert(
+            select,
+            link_.query(QStringLiteral("SELECT * FROM (%1) AS kv_q LIMIT 0").arg(select)).columns);
+    }
+    return *found;
 }
 
 std::shared_ptr<OdbcPrepared> OdbcSession::prepared(const QString& sql,

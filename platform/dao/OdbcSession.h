@@ -33,6 +33,9 @@ public:
     void loadNames();
     // The catalog's answer for a table or view, by the name the driver reports.
     const RelationInfo& relation(const QString& name);
+    // The result columns of a SELECT, asked of the server once per text (a list read again
+    // is described once).
+    const std::vector<ResultColumn>& columnsOf(const QString& select);
     // The statement prepared on this connection, kept for the next recordset that runs
     // the same text (a list read again); the least used of kKept goes first.
     std::shared_ptr<OdbcPrepared> prepared(const QString& sql,
@@ -47,6 +50,7 @@ private:
     QHash<QString, QString> names_;
     QHash<QString, RelationInfo> relations_;
     QList<std::shared_ptr<OdbcPrepared>> prepared_; // most recently used last
+    QHash<QString, std::vector<ResultColumn>> described_;
 };
 
 // The kind of a result column from the driver's type and, for booleans, the server's type
