@@ -151,6 +151,7 @@ void GridPrinter::paintPage(QPainter& painter, const Layout& l, dao::Recordset* 
 
     painter.setFont(l.bodyFont);
     const QFontMetrics metrics(l.bodyFont);
+    const int baseline = (l.rowHeight - metrics.height()) / 2 + metrics.ascent();
     for (int r = 0; r < l.rowsPerPage && cursor && !cursor->EOF(); ++r) {
         for (std::size_t i = 0; i < l.columns.size(); ++i) {
             const Column* c = l.columns[i];
@@ -159,9 +160,11 @@ void GridPrinter::paintPage(QPainter& painter, const Layout& l, dao::Recordset* 
                 drawCheckBox(painter, cell, Column::ticked(cursor->value(c->dataField())));
                 continue;
             }
-            const QString text = metrics.elidedText(c->text(cursor->value(c->dataField())),
-                                                    Qt::ElideRight, cell.width());
-            painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, text);
+            // Drawn at its baseline: a cell is one line, and the rectangle form lays each
+            // one out as a paragraph, which a million rows feel.
+            painter.drawText(QPoint(cell.left(), y + baseline),
+                             metrics.elidedText(c->text(cursor->value(c->dataField())),
+                                                Qt::ElideRight, cell.width()));
         }
         y += l.rowHeight;
         cursor->MoveNext();
