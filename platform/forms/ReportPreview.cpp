@@ -67,6 +67,7 @@ ReportPreview::ReportPreview(const GridPrinter& report, QWidget* parent)
     connect(next, &QPushButton::clicked, this, [this] { showPage(page() + 1); });
     connect(last, &QPushButton::clicked, this, [this] { showPage(pages_); });
     connect(page_, &QSpinBox::valueChanged, this, [this] { drawPage(); });
+    scroll_->viewport()->installEventFilter(this);
     resize(900, 1000);
     cmdPrint_->setFocus();
 }
@@ -85,7 +86,8 @@ void ReportPreview::showPage(int page) {
 void ReportPreview::drawPage() {
     const QRectF paper = printer_.pageLayout().fullRectPixels(printer_.resolution());
     const QRect paint = printer_.pageLayout().paintRectPixels(printer_.resolution());
-    const int width = std::max(200, scroll_->viewport()->width() - 20);
+    sheetWidth_ = scroll_->viewport()->width();
+    const int width = std::max(200, sheetWidth_ - 20);
     const double scale = width / paper.width();
     QImage image(width, qRound(paper.height() * scale), QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -99,9 +101,12 @@ void ReportPreview::drawPage() {
     sheet_->setPixmap(QPixmap::fromImage(image));
 }
 
-void ReportPreview::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    drawPage();
+// The page follows the width of the area it is shown in, once that area is laid out.
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize &&
+        sheetWidth_ != scroll_->viewport()->width())
+        drawPage();
+    return QDialog::eventFilter(watched, event);
 }
 
 void ReportPreview::keyPressEvent(QKeyEvent* event) {

@@ -33,7 +33,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The printer dialog, then the print.
@@ -49,6 +49,7 @@ private:
     QLabel* of_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QLabel* sheet_ = nullptr;
+    int sheetWidth_ = -1;
 };
 
 } // namespace forms
