@@ -1,6 +1,6 @@
 // The History report of the main window over a data file of 1,000,000 visits, printed to
 // PDF the way the Reports menu prints it, with its progress window. Prints:
-//   - the time from the menu to the progress window (the list read and counted),
+//   - the time from the menu to the progress window (the list read, its counting begun),
 //   - the whole print: wall and CPU time, time per 1,000 rows, pages, file size,
 //   - the longest time the window stopped answering while printing,
 //   - the peak resident memory of the process and what printing added to it,
@@ -137,14 +137,19 @@ int main(int argc, char** argv) {
     // The whole report.
     const long rssBefore = statusKb("VmRSS:");
     double progressShownMs = -1;
+    double lastTurnMs = 0;
+    double stallShownMs = 0; // the longest, once the progress window is up
     int pages = 0;
     const Watched whole = watch([&] { printHistory(*w); },
                                 [&](double at) {
                                     if (forms::PrintProgress* p = shownProgress()) {
                                         if (progressShownMs < 0)
                                             progressShownMs = at;
+                                        else
+                                            stallShownMs = std::max(stallShownMs, at - lastTurnMs);
                                         pages = p->maximum();
                                     }
+                                    lastTurnMs = at;
                                 });
     const int rows = w->datVIS(frmKestalMain::PageHistory)->recordset()
                          ? [&] {
@@ -156,13 +161,15 @@ int main(int argc, char** argv) {
     const qint64 bytes = QFileInfo(pdf).size();
     std::printf("%-46s %9d rows, %d pages, %.1f MB of PDF\n", "printed", rows, pages,
                 bytes / 1048576.0);
-    std::printf("%-46s %9.0f ms  (the list read and counted)\n", "menu to progress window shown",
-                progressShownMs);
+    std::printf("%-46s %9.0f ms  (the list read, its first rows counted)\n",
+                "menu to progress window shown", progressShownMs);
     std::printf("%-46s %9.0f ms  wall, %.0f ms CPU\n", "whole report", whole.ms, whole.cpuMs);
     std::printf("%-46s %9.2f ms  wall, %.2f ms CPU\n", "per 1,000 rows", whole.ms * 1000 / rows,
                 whole.cpuMs * 1000 / rows);
-    std::printf("%-46s %9lld ms  (goal <= 50)\n", "longest stall of the window while printing",
+    std::printf("%-46s %9lld ms  (goal <= 50)\n", "longest stall of the window, menu to end",
                 static_cast<long long>(whole.longestStallMs));
+    std::printf("%-46s %9.0f ms  (goal <= 50)\n", "longest stall once the progress window is up",
+                stallShownMs);
     std::printf("%-46s %9ld MB  (%ld MB before printing; goal <= 64)\n",
                 "peak resident memory while printing", whole.peakRssKb / 1024, rssBefore / 1024);
     std::fflush(stdout);

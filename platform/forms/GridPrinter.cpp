@@ -1,6 +1,7 @@
 #include "GridPrinter.h"
 
 #include "Column.h"
+#include "Dao.h"
 #include "DataControl.h"
 #include "DataGrid.h"
 
@@ -21,6 +22,8 @@ namespace {
 
 constexpr double kMarginMM = 15.0;
 constexpr double kCellPaddingMM = 0.5;
+// The engine's answer to a position past the last row.
+constexpr int kErrNoSuchRow = 3001;
 
 // Fonts are sized in the device's pixels rather than points, so that a page painted
 // scaled (a preview) looks as it prints and breaks its pages at the same rows.
@@ -118,7 +121,9 @@ GridPrinter::Layout GridPrinter::layoutFor(QPagedPaintDevice& device) const {
     return l;
 }
 
-int GridPrinter::rowCount() const {
+// Counted in slices, each followed by the progress (rows so far, no pages yet): counting a
+// long list takes a while, and the user can see it and cancel it like the pages.
+int GridPrinter::rowCount(const Progress& progress) const {
     const DataControl* data = grid_.dataControl();
     const dao::Recordset* rs = data ? data->recordset() : nullptr;
     if (!rs || !rs->isOpen())
@@ -126,6 +131,18 @@ int GridPrinter::rowCount() const {
     const std::unique_ptr<dao::Recordset> copy = rs->Clone();
     if (copy->BOF() && copy->EOF())
         return 0;
+    constexpr int kSlice = 20000;
+    for (int probe = kSlice; progress; probe += kSlice) {
+        try {
+            copy->setAbsolutePosition(probe);
+        } catch (const dao::DaoError& e) {
+            if (e.number() != kErrNoSuchRow)
+                throw;
+            break; // the list ends before the probe: the last slice is counted below
+        }
+        if (!progress(probe, 0))
+            return -1;
+    }
     copy->MoveLast();
     return copy->RecordCount();
 }
@@ -190,7 +207,9 @@ void GridPrinter::paintPage(QPainter& painter, QPagedPaintDevice& device, int pa
 GridPrinter::Outcome GridPrinter::render(QPagedPaintDevice& device,
                                          const Progress& progress) const {
     const Layout l = layoutFor(device);
-    const int rows = rowCount();
+    const int rows = rowCount(progress);
+    if (rows < 0)
+        return Outcome::Cancelled;
     const int pages = std::max(1, (rows + l.rowsPerPage - 1) / l.rowsPerPage);
 
     std::unique_ptr<dao::Recordset> cursor;

@@ -25,7 +25,9 @@ class DataGrid;
 
 class GridPrinter {
 public:
-    // Told after each page (pages done, pages in all); answering false stops the print.
+    // Told after each page (pages done, pages in all), and before the first one, while a
+    // long list is counted, of the rows counted so far (pages 0); answering false stops the
+    // print.
     using Progress = std::function<bool(int done, int pages)>;
     enum class Outcome { Printed, Cancelled, Failed };
 
@@ -59,7 +61,8 @@ public:
 private:
     struct Layout;
     Layout layoutFor(QPagedPaintDevice& device) const;
-    int rowCount() const;
+    // The rows of the list; -1 when the progress stopped the count.
+    int rowCount(const Progress& progress = {}) const;
     void paintPage(QPainter& painter, const Layout& l, dao::Recordset* cursor, int page,
                    int pages) const;
 

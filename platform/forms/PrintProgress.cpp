@@ -19,12 +19,18 @@ PrintProgress::PrintProgress(const QString& title, QWidget* parent) : QProgressD
 bool PrintProgress::step(int done, int pages) {
     if (wasCanceled())
         return false;
-    if (pages <= kQuietPages && !isVisible())
-        return true;
-    if (maximum() != pages)
-        setMaximum(pages);
-    setLabelText(QStringLiteral("Printing page %1 of %2").arg(done).arg(pages));
-    setValue(done);
+    if (pages == 0) {
+        // Still counting: the list is long, or it would have been counted at once.
+        setRange(0, 0);
+        setLabelText(QStringLiteral("Counting rows: %L1").arg(done));
+    } else {
+        if (pages <= kQuietPages && !isVisible())
+            return true;
+        if (maximum() != pages)
+            setRange(0, pages);
+        setLabelText(QStringLiteral("Printing page %1 of %2").arg(done).arg(pages));
+        setValue(done);
+    }
     if (!isVisible())
         show();
     // A page takes a few milliseconds to lay out: answering the window after each one

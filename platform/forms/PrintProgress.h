@@ -1,7 +1,8 @@
 #pragma once
-// The window shown while a long list prints: "Printing page n of N", a bar, and Cancel
-// (or Escape), which stops the print after the page in hand. Short lists print without
-// it, so a report of a few pages is never held up by a window opening and closing.
+// The window shown while a long list prints: "Counting rows: n" while it is counted, then
+// "Printing page n of N", a bar, and Cancel (or Escape), which stops the print after the
+// slice or page in hand. Short lists print without it, so a report of a few pages is never
+// held up by a window opening and closing.
 
 #include "GridPrinter.h"
 

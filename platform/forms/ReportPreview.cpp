@@ -42,8 +42,8 @@ ReportPreview::ReportPreview(const GridPrinter& report, QWidget* parent)
     page_->setRange(1, pages_);
     page_->setAccessibleName(QStringLiteral("Page"));
     bar->addWidget(page_);
-    of_ = new QLabel(QStringLiteral("of %1").arg(pages_), this);
-    bar->addWidget(of_);
+    auto* of = new QLabel(QStringLiteral("of %1").arg(pages_), this);
+    bar->addWidget(of);
     QPushButton* next = button(bar, QStringLiteral(">"), this);
     QPushButton* last = button(bar, QStringLiteral(">|"), this);
     bar->addStretch();

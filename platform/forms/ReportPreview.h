@@ -24,9 +24,6 @@ public:
     int page() const;
     int pageCount() const { return pages_; }
     void showPage(int page);
-    QPrinter& printer() { return printer_; }
-    // Prints on the printer as set up, with the progress window; what the print came to.
-    GridPrinter::Outcome printNow();
     // Told the printer or file a print from the Print button could not be made on; a
     // cancelled print is no failure.
     void setOnFailure(std::function<void(const QString&)> f) { onFailure_ = std::move(f); }
@@ -38,6 +35,8 @@ protected:
 private:
     // The printer dialog, then the print.
     void askAndPrint();
+    // Prints on the printer as set up, with the progress window; what the print came to.
+    GridPrinter::Outcome printNow();
     void drawPage();
 
     const GridPrinter& report_;
@@ -46,7 +45,6 @@ private:
     int pages_ = 1;
     QPushButton* cmdPrint_ = nullptr;
     QSpinBox* page_ = nullptr;
-    QLabel* of_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QLabel* sheet_ = nullptr;
     int sheetWidth_ = -1;

@@ -1,5 +1,6 @@
 // A long History report printed with its progress window: every row and page number in
-// the PDF read back, Cancel and Escape stopping the print with no file left, the preview
+// the PDF read back, Cancel and Escape stopping the print (or the count before it) with no
+// file left, the preview
 // drawing pages on demand and printing from its Print button, and a file that cannot be
 // written reported as a printer error.
 #include "Clock.h"
@@ -196,6 +197,26 @@ private slots:
 
         printHistory();
         QVERIFY(pdfText(pdf_).contains(QStringLiteral("Page %1 of %1").arg(pages)));
+    }
+
+    // A list long enough to be counted in slices shows the count, and Cancel stops it there
+    // before any page is made.
+    void cancelWhileCounting() {
+        for (int doubling = 0; doubling < 4; ++doubling)
+            kestal::SystemDB.Database->Execute(QStringLiteral(
+                "INSERT INTO Visits (VisitorID, HostID, VTID, DateIn, TimeIn, DateOut, TimeOut, "
+                "Archive, AdminBookOut, BookoutMode) SELECT VisitorID, HostID, VTID, DateIn, "
+                "TimeIn, DateOut, TimeOut, Archive, AdminBookOut, BookoutMode FROM Visits"));
+        w_->PageVISMarkAllDirty(true);
+        QString label;
+        QVERIFY(whileShown<forms::PrintProgress>([&] { printHistory(); },
+                                                 [&](forms::PrintProgress* p) {
+                                                     label = p->labelText();
+                                                     p->findChild<QPushButton*>()->click();
+                                                 }));
+        QVERIFY2(label.startsWith(QStringLiteral("Counting rows: ")), qPrintable(label));
+        QCOMPARE(filesLeft(), QStringList());
+        QCOMPARE(fx_->prompter().calls().size(), 0);
     }
 
     // A report that cannot be written says so once, as a printer error, and leaves nothing.
