@@ -18,6 +18,7 @@ public:
     std::unique_ptr<Recordset> OpenRecordset(const QString& jetSql, int type = dbOpenDynaset,
                                              int options = 0) override;
     QStringList TableDefNames() const override;
+    QStringList QueryDefNames() const override;
     void Close() override;
     bool isOpen() const override;
     quint64 ChangeCounter() const override;
