@@ -5,9 +5,9 @@
 // written reported as a printer error.
 #include "Clock.h"
 #include "DataGrid.h"
-#include "ProgramTest.h"
 #include "KestalReport.h"
 #include "PrintProgress.h"
+#include "ProgramTest.h"
 #include "ReportPreview.h"
 #include "WindowGestures.h"
 #include "frmKestalMain.h"
