@@ -306,7 +306,7 @@ private slots:
         rs->Close();
         QVERIFY(!definition.isEmpty());
         db.Execute(QStringLiteral("DROP VIEW vwVisitsHistory"), dao::dbSQLPassThrough);
-        showWindow();
+        QVERIFY(showWindow());
         selectTab(2);
         const qsizetype boxes = fx_->prompter().messages().size();
         QVERIFY(boxes > 0);
@@ -325,7 +325,7 @@ private slots:
     // The window stays open through the night: the date follows the clock.
     void dateStaysCurrentPastMidnight() {
         kv::Clock::setFixed(QDateTime(QDate(2026, 12, 7), QTime(23, 59, 59)));
-        showWindow();
+        QVERIFY(showWindow());
         auto* date = w_->findChild<QLabel*>(QStringLiteral("sbrDate"));
         QVERIFY(date);
         QCOMPARE(date->text(), QStringLiteral("07/12/2026"));
