@@ -4,6 +4,7 @@
 
 #include "SqliteStatement.h"
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -26,6 +27,10 @@ public:
     void close();
 
     const QString& path() const { return path_; }
+    // The key the file was opened with (empty for a plain file): a second reader of the
+    // same file, on another thread, opens with it.
+    const QByteArray& key() const { return key_; }
+    void setKey(QByteArray key) { key_ = std::move(key); }
     bool readOnly() const { return readOnly_; }
 
     // Bumped by every change made through this connection.
@@ -55,6 +60,7 @@ public:
 private:
     sqlite3* db_ = nullptr;
     QString path_;
+    QByteArray key_;
     bool readOnly_ = false;
     quint64 stamp_ = 0;
     bool inTransaction_ = false;
