@@ -17,6 +17,8 @@ qint64 count(sqlite3* db, const QByteArray& key, const QByteArray& sql) {
         sqlite3_key(db, key.constData(), int(key.size()));
     sqlite3_busy_timeout(db, lockTimeoutMs());
     registerJetText(db);
+    // One pass over an index: a page cache would only hold memory the process keeps after.
+    sqlite3_exec(db, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &s, nullptr) != SQLITE_OK)
         return -1;
