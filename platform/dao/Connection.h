@@ -14,6 +14,8 @@ struct sqlite3;
 
 namespace dao::detail {
 
+class CountReader;
+
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection(sqlite3* db, QString path, bool readOnly);
@@ -31,6 +33,8 @@ public:
     // same file, on another thread, opens with it.
     const QByteArray& key() const { return key_; }
     void setKey(QByteArray key) { key_ = std::move(key); }
+    // The reader that counts rows apart (made at the first call; closed with the file).
+    CountReader& countReader();
     bool readOnly() const { return readOnly_; }
 
     // Bumped by every change made through this connection.
@@ -66,6 +70,7 @@ private:
     bool inTransaction_ = false;
     int savepoints_ = 0;
     std::vector<Statement> kept_; // oldest first
+    std::unique_ptr<CountReader> countReader_;
 };
 
 } // namespace dao::detail

@@ -29,7 +29,8 @@ RowSet::RowSet(std::shared_ptr<Connection> c, QueryShape shape, bool appendOnly)
 }
 
 RowSet::~RowSet() {
-    counter_.reset(); // stops a count still running
+    if (counting_ && c_->isOpen())
+        c_->countReader().cancel(counting_);
     for (Reader* r : {&head_, &tail_}) {
         release(*r);
         for (auto& [id, s] : r->statements)

@@ -10,8 +10,8 @@
 // rows without key, the values) are taken in one pass. Values of rows reached earlier
 // are fetched again by key, a page at a time, when they are no longer cached.
 
-#include "BackgroundCount.h"
 #include "Connection.h"
+#include "CountReader.h"
 #include "JetTranslator.h"
 #include "RowSource.h"
 #include "StoredForm.h"
@@ -150,7 +150,7 @@ private:
     // read into the tail.
     qint64 total_ = -1;
     std::vector<qint64> tailKeys_;
-    std::unique_ptr<BackgroundCount> counter_;
+    std::shared_ptr<CountReader::Job> counting_;
     bool countFailed_ = false;
 
     std::unordered_map<qint64, Page> pages_;

@@ -24,19 +24,18 @@ bool RowSet::keyKnown(qint64 pos) const {
 // Only a list read in chunks is worth counting apart: the others are read whole at once. A
 // count made outside the workspace's transaction would miss its changes.
 bool RowSet::startCount() {
-    if (counter_)
+    if (counting_)
         return true;
     if (countFailed_ || complete_ || orderColumns_.empty() || c_->inTransaction())
         return false;
-    counter_ = std::make_unique<BackgroundCount>(c_->path(), c_->key(),
-                                                 countStatement(c_->handle(), shape_.body));
+    counting_ = c_->countReader().submit(countStatement(c_->handle(), shape_.body));
     return true;
 }
 
 // A count below the rows already read is of an older state of the file: the list is then
 // counted by walking it.
 void RowSet::takeCount(qint64 n) {
-    counter_.reset();
+    counting_.reset();
     if (complete_)
         return;
     if (n < qint64(keys_.size())) {
@@ -51,15 +50,15 @@ qint64 RowSet::countAhead() {
         return known();
     if (!startCount())
         return -2;
-    if (!counter_->ready())
+    if (!counting_->done)
         return -1;
-    takeCount(counter_->wait());
+    takeCount(counting_->result);
     return complete_ || total_ >= 0 ? known() : -2;
 }
 
 qint64 RowSet::count() {
     if (!complete_ && total_ < 0 && startCount())
-        takeCount(counter_->wait());
+        takeCount(c_->countReader().wait(counting_));
     if (complete_ || total_ < 0)
         return complete();
     if (total_ > 0)
