@@ -4,7 +4,7 @@ BUILD     ?= build
 ASANBUILD ?= build-asan
 BIN       := $(BUILD)/bin
 
-.PHONY: run test deps build build-asan lint tidy test-main test-asan format bench package clean
+.PHONY: run test deps build build-asan lint tidy test-main test-asan format bench crash fuzz fuzz-short package clean
 
 deps:
 	./scripts/install-deps
@@ -38,10 +38,24 @@ test-main: build
 test-asan: build-asan
 	cd $(ASANBUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-test: lint test-main test-asan
+# A few thousand inputs through each fuzz target (clang, ASan, UBSan).
+fuzz-short: deps
+	./scripts/fuzz-short
+
+test: lint test-main test-asan fuzz-short
 
 bench: build
 	./scripts/run-benchmarks $(BIN)
+
+# The long crash run: writers killed at random at least a thousand times.
+crash: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target tst_crash crash_child
+	QTEST_FUNCTION_TIMEOUT=3600000 KV_CRASH_KILLS=1000 KV_CRASH_SECONDS=1800 \
+	  $(BIN)/tst_crash killedWritersLoseNothing
+
+# Long fuzzing runs of every parser (clang's libFuzzer, ASan and UBSan); see docs/reliability.md.
+fuzz: deps
+	./scripts/fuzz-run long
 
 # The Debian package (kestal_VERSION_ARCH.deb in the build folder), from the release build.
 package: deps $(BUILD)/CMakeCache.txt

@@ -6,6 +6,10 @@
 namespace kv {
 namespace {
 
+// Day counts from 30 December 1899 of 1 January 100 and 31 December 9999.
+constexpr double kFirstDay = -657434.0;
+constexpr double kLastDay = 2958465.0;
+
 const QLocale& english() {
     static const QLocale loc(QLocale::English, QLocale::UnitedKingdom);
     return loc;
@@ -168,6 +172,11 @@ QString Format(const Value& value, const QString& pattern) {
         // A number read as the runtime's day count from 30 December 1899.
         const double days = value.toDouble();
         const double whole = std::floor(days);
+        // Outside the runtime's dates (years 100 to 9999) a number is no date: shown as
+        // the number, as any other value that does not read as a date.
+        if (!(whole >= kFirstDay && whole <= kLastDay)) {
+            return value.toText();
+        }
         dt = QDateTime(
             QDate(1899, 12, 30).addDays(static_cast<qint64>(whole)),
             QTime(0, 0).addMSecs(static_cast<int>(std::lround((days - whole) * 86400000.0))),

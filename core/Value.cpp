@@ -373,8 +373,10 @@ qint64 Value::toInt64() const {
         return std::get<qint64>(v_);
     }
     const double d = std::nearbyint(toDouble()); // half to even, as CLng
-    if (d < static_cast<double>(std::numeric_limits<qint64>::min()) ||
-        d > static_cast<double>(std::numeric_limits<qint64>::max())) {
+    // 2^63 itself is out of range (the largest integer is 2^63 - 1), and NaN fails
+    // every comparison: only a range test written the positive way keeps both out.
+    constexpr double kLimit = 9223372036854775808.0; // 2^63
+    if (!(d >= -kLimit && d < kLimit)) {
         return 0;
     }
     return static_cast<qint64>(d);

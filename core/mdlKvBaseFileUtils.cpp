@@ -124,8 +124,9 @@ bool KvCreateDirectory(const QString& path) {
     if (!p.isEmpty() && isSep(p.back()) && !isShareRoot(p) && p.size() > 1) {
         p.chop(1);
     }
+    // No path names the current folder, which exists; this file system has no drives.
     if (p.isEmpty()) {
-        p = QDir::currentPath().left(2);
+        return true;
     }
     if (QFileInfo(native(p)).isDir()) {
         return true;

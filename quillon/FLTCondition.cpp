@@ -15,7 +15,9 @@ QString each(const QString& value, const QString& open) {
     return out;
 }
 
-QString like(const QString& field, const QString& pattern) {
+// The quote doubled inside, as in every literal: the value is matched as written.
+QString like(const QString& field, QString pattern) {
+    pattern.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return field + QStringLiteral(" LIKE \"") + pattern + QLatin1Char('"');
 }
 

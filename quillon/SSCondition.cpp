@@ -17,8 +17,25 @@ bool containsAnyOf(const QString& text, const QString& chars) {
     return false;
 }
 
-QString quoted(const QString& text) {
+// A quote inside the value is doubled, so the value is matched as written and cannot end
+// the literal early and add conditions of its own.
+QString quoted(QString text) {
+    text.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// A number in plain decimal notation as typed; one with thousands separators or the
+// locale's decimal comma as the number it shows, which the engine can read.
+QString numberText(const kv::Value& value) {
+    const QString text = value.toText();
+    for (const QChar c : text) {
+        if (!c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char('-') &&
+            c != QLatin1Char('+') && c != QLatin1Char('e') && c != QLatin1Char('E') &&
+            c != QLatin1Char(' ')) {
+            return kv::Value(value.toDouble()).toText();
+        }
+    }
+    return text;
 }
 
 bool isBlankMarker(const QString& upper) {
@@ -94,6 +111,10 @@ QString comparisonCondition(const QString& field, const QString& text) {
     if (op.isEmpty()) {
         op = QStringLiteral("=");
     }
+    // A run the engine has no operator for (">>=", "<<") keeps the operator it starts with.
+    static const QStringList kPairs = {QStringLiteral("<>"), QStringLiteral("<="),
+                                       QStringLiteral(">=")};
+    op = kPairs.contains(op.left(2)) ? op.left(2) : op.left(1);
     QString rest;
     for (const QChar c : text) {
         if (!isComparisonChar(c)) {
@@ -107,7 +128,7 @@ QString comparisonCondition(const QString& field, const QString& text) {
 
 QString SSLiteral(const kv::Value& value) {
     if (value.isNumeric() && !value.isEmpty()) {
-        return value.toText();
+        return value.isText() ? numberText(value) : value.toText();
     }
     if (value.isDate()) {
         return QLatin1Char('#') +

@@ -11,9 +11,9 @@ namespace quillon {
 // Which wildcard set a criterion text is read with and written in.
 enum class SSDialect { Jet, SQLServer };
 
-// The literal of a value: a numeric value as its text, a date as "#d/mmm/yyyy#" (time of
-// day dropped), anything else between double quotes. Embedded double quotes are written
-// as they are, so a value holding one gives a statement the engine refuses.
+// The literal of a value: a numeric value as its number (text typed with thousands
+// separators loses them), a date as "#d/mmm/yyyy#" (time of day dropped), anything else
+// between double quotes with embedded double quotes doubled.
 QUILLON_EXPORT QString SSLiteral(const kv::Value& value);
 
 // The bracketed condition for one criterion text on a field, or "" when the text gives

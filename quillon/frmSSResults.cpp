@@ -9,6 +9,7 @@
 #include "GridPrinter.h"
 #include "KvBindingSupport.h"
 #include "KvFilters.h"
+#include "PrintProgress.h"
 #include "Prompter.h"
 #include "QuillonErrors.h"
 #include "RecordsetModel.h"
@@ -217,8 +218,8 @@ void frmSS::PrintResults() {
     }
     const forms::GridPrinter list(*dbgSS_, windowTitle());
     forms::GridPrinter::setUp(printer, windowTitle());
-    kv::Hourglass hourglass(this);
-    if (!list.render(printer))
+    forms::PrintProgress progress(windowTitle(), this);
+    if (list.print(printer, progress.progress()) == forms::GridPrinter::Outcome::Failed)
         kv::MsgBox(QStringLiteral("The results could not be printed."), kv::MsgButtons::OK,
                    kv::MsgIcon::Exclamation, windowTitle());
 }

@@ -4,6 +4,8 @@
 // interface, fills it on the server, and stops it at the end.
 //
 // Usage: dao_history_bench_server [visits]   (wall times: the server is another process)
+//        dao_history_bench_server --dsn NAME  (a database filled before, through the data
+//                                              source NAME of the caller's odbc.ini)
 
 #include "Dao.h"
 #include "JetTranslator.h"
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <sql.h>
 #include <sqlext.h>
 #include <vector>
@@ -40,6 +43,23 @@ double median(std::vector<double> v) {
 
 double ms(const QElapsedTimer& t) {
     return t.nsecsElapsed() / 1e6;
+}
+
+double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// Each long figure is taken this many times: the server shares the machine.
+constexpr int kRuns = 3;
+
+// A figure's runs as "min X median Y" in the unit given (ms or s).
+void report(const char* what, const std::vector<double>& runsMs, bool seconds) {
+    const double scale = seconds ? 1000.0 : 1.0;
+    std::printf("%-58s min %8.2f  median %8.2f %s (%zu runs)\n", what,
+                *std::min_element(runsMs.begin(), runsMs.end()) / scale, median(runsMs) / scale,
+                seconds ? "s " : "ms", runsMs.size());
 }
 
 void fill(dao::Database& db, int visits) {
@@ -90,21 +110,32 @@ void engineFigures(dao::Database& db) {
                 rs->field(c).value();
         firsts.push_back(ms(t));
     }
-    QElapsedTimer t;
-    t.start();
-    auto rs = db.OpenRecordset(kHistory, dao::dbOpenDynaset, dao::dbReadOnly);
+    report("engine:   open and read 40 rows", firsts, false);
+    std::vector<double> walks, cpus, lasts;
     long rows = 0;
-    for (; !rs->EOF(); rs->MoveNext(), ++rows)
-        for (int c = 0; c < rs->fieldCount(); ++c)
-            rs->field(c).value();
-    std::printf("engine:   open and read 40 rows %.2f ms (median of 7); walk %ld rows %.2f s\n",
-                median(firsts), rows, ms(t) / 1000.0);
-    QElapsedTimer last;
-    last.start();
-    auto jump = db.OpenRecordset(kHistory, dao::dbOpenDynaset, dao::dbReadOnly);
-    jump->MoveLast();
-    jump->field(0).value();
-    std::printf("engine:   open and MoveLast %.2f s\n", ms(last) / 1000.0);
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer t;
+        t.start();
+        const double cpu = cpuMs();
+        auto rs = db.OpenRecordset(kHistory, dao::dbOpenDynaset, dao::dbReadOnly);
+        rows = 0;
+        for (; !rs->EOF(); rs->MoveNext(), ++rows)
+            for (int c = 0; c < rs->fieldCount(); ++c)
+                rs->field(c).value();
+        walks.push_back(ms(t));
+        cpus.push_back(cpuMs() - cpu);
+        rs->Close();
+        QElapsedTimer last;
+        last.start();
+        auto jump = db.OpenRecordset(kHistory, dao::dbOpenDynaset, dao::dbReadOnly);
+        jump->MoveLast();
+        jump->field(0).value();
+        lasts.push_back(ms(last));
+    }
+    std::printf("engine walks %ld rows, every field read\n", rows);
+    report("engine:   walk", walks, true);
+    report("engine:   walk, CPU time of this process's thread", cpus, true);
+    report("engine:   open and MoveLast", lasts, true);
 }
 
 // The same statement as the engine sends it, through ODBC alone: every row fetched and
@@ -152,12 +183,60 @@ void rawFigures(const QString& dsnConnect) {
         run(ordered + QStringLiteral(" LIMIT 40"), nullptr);
         firsts.push_back(ms(t));
     }
-    QElapsedTimer t;
-    t.start();
+    report("raw ODBC: first 40 rows (LIMIT 40)", firsts, false);
+    std::vector<double> walks, keys;
     long rows = 0;
-    run(ordered, &rows);
-    std::printf("raw ODBC: first 40 rows (LIMIT 40) %.2f ms (median of 7); walk %ld rows %.2f s\n",
-                median(firsts), rows, ms(t) / 1000.0);
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        run(ordered, &rows);
+        walks.push_back(ms(t));
+        t.start();
+        run(QStringLiteral(
+                "SELECT \"VisitID\" FROM (%1) AS q ORDER BY \"DateIn\" DESC, \"VisitID\" DESC")
+                .arg(tr.body),
+            nullptr);
+        keys.push_back(ms(t));
+    }
+    std::printf("raw ODBC walks %ld rows\n", rows);
+    report("raw ODBC: walk", walks, true);
+    report("raw ODBC: every key in order (what MoveLast reads)", keys, true);
+
+    // A sign-in as the engine sends it: a transaction, the next key, the row, commit.
+    std::vector<double> saves;
+    for (int i = 0; i < 51; ++i) {
+        QElapsedTimer t;
+        t.start();
+        SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT,
+                          reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+        SQLHSTMT st;
+        SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st);
+        SQLExecDirect(st,
+                      (SQLCHAR*)"SELECT nextval(pg_get_serial_sequence('\"Visits\"', 'VisitID'))",
+                      SQL_NTS);
+        SQLFetch(st);
+        char key[32] = {};
+        SQLLEN ind = 0;
+        SQLGetData(st, 1, SQL_C_CHAR, key, sizeof key, &ind);
+        SQLFreeHandle(SQL_HANDLE_STMT, st);
+        SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st);
+        const QByteArray insert =
+            QStringLiteral(
+                "INSERT INTO \"Visits\" (\"VisitID\", \"VisitorID\", \"HostID\", \"VTID\", "
+                "\"DateIn\", \"TimeIn\", \"Archive\") VALUES (%1, %2, 1, 1, "
+                "'2026-12-12', '09:%3:00', 0)")
+                .arg(QString::fromLatin1(key))
+                .arg(1 + i)
+                .arg(i % 60, 2, 10, QLatin1Char('0'))
+                .toUtf8();
+        SQLExecDirect(st, (SQLCHAR*)insert.constData(), SQL_NTS);
+        SQLFreeHandle(SQL_HANDLE_STMT, st);
+        SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT);
+        SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
+                          0);
+        saves.push_back(ms(t));
+    }
+    report("raw ODBC: sign-in save (transaction, next key, insert, commit)", saves, false);
     SQLDisconnect(dbc);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc);
     SQLFreeHandle(SQL_HANDLE_ENV, env);
@@ -186,14 +265,28 @@ void signInFigures(dao::Database& db) {
         ws.CommitTrans();
         saves.push_back(ms(t));
     }
-    std::printf("sign-in save (transaction, AddNew, Update, commit) %.2f ms (median of 51)\n",
-                median(saves));
+    report("engine:   sign-in save (transaction, AddNew, Update, commit)", saves, false);
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--dsn") {
+        const QString dsn = QString::fromLocal8Bit(argv[2]);
+        try {
+            auto db = dao::Engine::instance().workspace(0).OpenDatabase(
+                QString(), dao::dbDriverNoPrompt, false, QStringLiteral("ODBC;DSN=%1;").arg(dsn));
+            engineFigures(*db);
+            rawFigures(QStringLiteral("DSN=") + dsn);
+            signInFigures(*db);
+            db->Close();
+            return 0;
+        } catch (const dao::DaoError& e) {
+            std::fprintf(stderr, "error %d: %s\n", e.number(), qPrintable(e.description()));
+            return 2;
+        }
+    }
     const int visits = argc > 1 ? std::atoi(argv[1]) : 1000000;
     QTemporaryDir dir;
     QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeOther);

@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
               "");
     }
     std::printf("%-44s %9s     %s\n", "printing the History report", "-",
-                "not measured here: the report has no progress window yet");
+                "see bench_mainwin_print");
     std::printf("%-44s %9ld MB  (<= 64)\n", "resident memory at the end", residentMb());
     kv::KvDAOCloseConnection(kestal::SystemDB);
     return 0;

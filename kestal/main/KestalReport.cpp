@@ -1,11 +1,14 @@
 #include "KestalReport.h"
 
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
+#include "PrintProgress.h"
+#include "ReportPreview.h"
+#include "mdlKvBaseErrorUtils.h"
 
 namespace kestal {
 namespace {
+
+// The runtime's "Printer error".
+constexpr qint32 kErrPrinter = 482;
 
 QString& previewFileSetting() {
     static QString file;
@@ -29,32 +32,26 @@ QString KestalReport::previewFile() {
     return previewFileSetting();
 }
 
-int KestalReport::pageCount(QPrinter& printer) const {
-    return printer_.pageCount(printer);
-}
-
-bool KestalReport::render(QPrinter& printer) const {
-    return printer_.render(printer);
-}
-
-bool KestalReport::writePdf(const QString& file) const {
-    return printer_.writePdf(file);
+void KestalReport::reportFailure(const QString& where) const {
+    const QString title = QStringLiteral("PrintList");
+    kv::ERRNotify(kv::ErrObject::make(kErrPrinter,
+                                      QStringLiteral("Printer error: the report could not be "
+                                                     "printed on ") +
+                                          where,
+                                      title),
+                  title, QStringLiteral("Report=") + documentName(header()));
 }
 
 void KestalReport::preview(QWidget* parent) const {
     if (!previewFile().isEmpty()) {
-        writePdf(previewFile());
+        forms::PrintProgress progress(header(), parent);
+        if (printer_.writePdf(previewFile(), progress.progress()) ==
+            forms::GridPrinter::Outcome::Failed)
+            reportFailure(previewFile());
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    forms::GridPrinter::setUp(printer, header());
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(header());
-    // A list is read across its width; a whole page at once is too small to read.
-    if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
-        view->fitToWidth();
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [this](QPrinter* p) { render(*p); });
+    forms::ReportPreview dialog(printer_, parent);
+    dialog.setOnFailure([this](const QString& where) { reportFailure(where); });
     dialog.exec();
 }
 

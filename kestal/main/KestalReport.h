@@ -1,12 +1,12 @@
 #pragma once
 // A list printed as a report (see forms::GridPrinter for the page), shown in the print
-// preview window.
+// preview window (forms::ReportPreview), from which the user prints with progress and
+// Cancel.
 
 #include "GridPrinter.h"
 
 #include <QString>
 
-class QPrinter;
 class QWidget;
 
 namespace forms {
@@ -21,14 +21,10 @@ public:
 
     const QString& header() const { return printer_.header(); }
 
-    // Pages the report needs on the printer as it is set up.
-    int pageCount(QPrinter& printer) const;
-    // Paints every page on the printer; false when the printer cannot be painted on.
-    bool render(QPrinter& printer) const;
-    // Writes the report to a PDF file; false when the file cannot be written.
-    bool writePdf(const QString& file) const;
-    // The print preview window, from which the user prints or saves. While a preview file
-    // is set, the report is written there instead and no window opens.
+    // The print preview window. While a preview file is set, the report is written there
+    // instead (with the same progress and Cancel) and no preview opens. A report that could
+    // not be printed is reported as a printer error; a cancelled one prints nothing and
+    // says nothing.
     void preview(QWidget* parent) const;
 
     // The name a header gives the printed document (and the file a dialog suggests).
@@ -38,6 +34,8 @@ public:
     static QString previewFile();
 
 private:
+    void reportFailure(const QString& where) const;
+
     forms::GridPrinter printer_;
 };
 

@@ -29,14 +29,15 @@ void frmKestalMain::UIBuildStatusBar() {
     panel(QStringLiteral("sbrCaps"), QStringLiteral("CAPS"), false);
     panel(QStringLiteral("sbrNum"), QStringLiteral("NUM"), false);
     panel(QStringLiteral("sbrIns"), QStringLiteral("INS"), false);
-    panel(QStringLiteral("sbrDate"), kv::Format(kv::Clock::today(), QStringLiteral("dd/mm/yyyy")),
-          false);
+    auto* date = panel(QStringLiteral("sbrDate"), QString(), false);
     setStatusBar(bar);
 
     // The lock panels are lit while the keyboard's light is on and dimmed otherwise, also
     // where the machine cannot tell. Nothing in the window types over text, so INS is
-    // always dimmed.
-    const auto refresh = [this] {
+    // always dimmed. The date is read again with them: the window stays open past
+    // midnight.
+    const auto refresh = [this, date] {
+        date->setText(kv::Format(kv::Clock::today(), QStringLiteral("dd/mm/yyyy")));
         findChild<QLabel*>(QStringLiteral("sbrCaps"))
             ->setEnabled(KeyboardLightOn(QStringLiteral("capslock")));
         findChild<QLabel*>(QStringLiteral("sbrNum"))

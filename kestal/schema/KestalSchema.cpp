@@ -199,7 +199,7 @@ QStringList verify(dao::Database& db) {
     const int v = version(db);
     if (v != CurrentVersion)
         problems << QStringLiteral("schema version %1, expected %2").arg(v).arg(CurrentVersion);
-    const QStringList existing = db.TableDefNames();
+    const QStringList existing = db.TableDefNames() + db.QueryDefNames();
     for (const ObjectColumns& t : writtenTables())
         compare(db, existing, t, problems);
     for (const ObjectColumns& view : views())

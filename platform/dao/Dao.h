@@ -70,6 +70,7 @@ constexpr int QueryProblem = 3060;
 constexpr int SyntaxError = 3075;
 constexpr int ItemNotFound = 3265;
 constexpr int UnrecognisedFormat = 3343;
+constexpr int TooComplex = 3360;
 constexpr int WrongParameterType = 3421;
 constexpr int ParameterProblem = 3145;
 constexpr int OdbcCallFailed = 3146;
@@ -194,7 +195,8 @@ public:
     virtual int RecordsAffected() const = 0;
     virtual std::unique_ptr<Recordset> OpenRecordset(const QString& jetSql,
                                                      int type = dbOpenDynaset, int options = 0) = 0;
-    virtual QStringList TableDefNames() const = 0;         // tables and views
+    virtual QStringList TableDefNames() const = 0;         // tables
+    virtual QStringList QueryDefNames() const = 0;         // saved queries (views)
     virtual Value Property(const QString& name) const = 0; // 3270 when missing
     virtual void SetProperty(const QString& name, const Value& v) = 0;
     virtual void CreateProperty(const QString& name, int type, const Value& v) = 0;

@@ -105,16 +105,27 @@ std::unique_ptr<Recordset> FileDatabase::OpenRecordset(const QString& jetSql, in
     return openFileRecordset(c_, jetSql, shape, type, options);
 }
 
-QStringList FileDatabase::TableDefNames() const {
-    Statement s(c_->handle(),
-                QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
-                               "AND substr(name, 1, 7) <> 'sqlite_' AND name <> '%1' ORDER BY "
-                               "name")
-                    .arg(QLatin1String(kPropertiesTable)));
+namespace {
+
+QStringList namesOfType(sqlite3* db, const char* type) {
+    Statement s(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = '%1' AND "
+                                   "substr(name, 1, 7) <> 'sqlite_' AND name <> '%2' ORDER BY "
+                                   "name")
+                        .arg(QLatin1String(type), QLatin1String(kPropertiesTable)));
     QStringList names;
     while (s.step())
         names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)));
     return names;
+}
+
+} // namespace
+
+QStringList FileDatabase::TableDefNames() const {
+    return namesOfType(c_->handle(), "table");
+}
+
+QStringList FileDatabase::QueryDefNames() const {
+    return namesOfType(c_->handle(), "view");
 }
 
 Value FileDatabase::Property(const QString& name) const {

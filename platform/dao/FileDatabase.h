@@ -18,6 +18,7 @@ public:
     std::unique_ptr<Recordset> OpenRecordset(const QString& jetSql, int type = dbOpenDynaset,
                                              int options = 0) override;
     QStringList TableDefNames() const override;
+    QStringList QueryDefNames() const override;
     Value Property(const QString& name) const override;
     void SetProperty(const QString& name, const Value& v) override;
     void CreateProperty(const QString& name, int type, const Value& v) override;

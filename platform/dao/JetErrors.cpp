@@ -59,6 +59,7 @@ const QHash<int, QString>& texts() {
         {3317, QStringLiteral("One or more values are prohibited by the validation rule set "
                               "for '|'.")},
         {3343, QStringLiteral("Unrecognized database format '|'.")},
+        {3360, QStringLiteral("Query is too complex.")},
         {3367, QStringLiteral("Cannot append. An object with that name already exists in the "
                               "collection.")},
         {3420, QStringLiteral("Object invalid or no longer set.")},

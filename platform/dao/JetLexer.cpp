@@ -136,7 +136,12 @@ QString jetDateLiteral(const QString& inner) {
 QString sqlQuote(const QString& s) {
     QString out = s;
     out.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + out + QLatin1Char('\'');
+    if (!out.contains(QChar(0)))
+        return QLatin1Char('\'') + out + QLatin1Char('\'');
+    // The database reads a statement only up to its first NUL, so a NUL inside a literal
+    // would cut the statement short: it is joined in as a character instead.
+    out.replace(QChar(0), QLatin1String("' || char(0) || '"));
+    return QStringLiteral("('") + out + QStringLiteral("')");
 }
 
 QString sqlName(const QString& s) {

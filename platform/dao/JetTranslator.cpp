@@ -194,7 +194,10 @@ QList<OrderTerm> parseOrderTerms(const Tokens& t, qsizetype from, qsizetype to) 
 // SELECT [ALL|DISTINCT] TOP n [PERCENT] … [ORDER BY …] → the first n rows (or n percent,
 // rounded up) and every row tied with the last of them on the ORDER BY values. The limit
 // is worked out by the database from the statement's own FROM and WHERE, so the order
-// terms keep the meaning they have in the statement.
+// terms keep the meaning they have in the statement: the rows that do not come after the
+// n-th row (the anchor), or all rows when there are fewer than n. The anchor is read once
+// as a row of its own, so the text names the statement's rows twice whatever the number
+// of order terms.
 QString renderTop(const Tokens& t, qsizetype select, qsizetype topAt, qsizetype end,
                   const Dialect& d) {
     const qsizetype numAt = nextSignificant(t, topAt + 1);
@@ -241,26 +244,37 @@ QString renderTop(const Tokens& t, qsizetype select, qsizetype topAt, qsizetype 
     const qsizetype byAt = nextSignificant(t, orderAt + 1);
     const QList<OrderTerm> order = parseOrderTerms(t, byAt + 1, end);
     const QString orderText = orderByText(order, d);
+    QStringList anchorValues;
     QList<AnchorTerm> anchors;
     for (const OrderTerm& o : order) {
         AnchorTerm a;
         a.column = o.expr;
         a.desc = o.desc;
-        a.anchor = QStringLiteral("(SELECT %1%2 ORDER BY %3 LIMIT 1 OFFSET %4 - 1)")
-                       .arg(o.expr, rows(QString()), orderText, count);
+        a.anchor = QStringLiteral("kv_anchor.kv_%1").arg(anchors.size());
+        anchorValues << QStringLiteral("%1 AS kv_%2").arg(o.expr).arg(anchors.size());
         anchors.append(a);
     }
-    const QString within =
-        QStringLiteral("(SELECT count(*)%1)")
-            .arg(rows(QStringLiteral("NOT (%1)").arg(afterAnchor(anchors, false, d))));
+    // The outer one-row table keeps a row when the anchor is missing (fewer rows than n).
+    // A correlated EXISTS rather than a computed LIMIT: it nests the rows one level less,
+    // which keeps nested TOPs within the parser's depth.
+    const QString notAfter =
+        QStringLiteral(
+            "EXISTS (SELECT 1 FROM (SELECT 1 AS kv_one) AS kv_one LEFT JOIN (SELECT 1 AS "
+            "kv_found, %1%2 ORDER BY %3 LIMIT 1 OFFSET %4 - 1) AS kv_anchor ON 1 = 1 "
+            "WHERE kv_anchor.kv_found IS NULL OR NOT (%5))")
+            .arg(anchorValues.join(QStringLiteral(", ")), rows(QString()), orderText, count,
+                 afterAnchor(anchors, false, d));
     const QString selected =
-        grouped ? QStringLiteral("SELECT * FROM (%1) AS kv_top").arg(body) : body;
-    return QStringLiteral("%1 ORDER BY %2 LIMIT %3(%4, %5)")
-        .arg(selected, orderText, d.server() ? QStringLiteral("GREATEST") : QStringLiteral("max"),
-             count, within);
+        grouped ? QStringLiteral("SELECT *") : join(t, select, topAt) + join(t, after, fromAt);
+    return QStringLiteral("%1%2 ORDER BY %3").arg(selected, rows(notAfter), orderText);
 }
 
+// Each TOP with an order names its rows twice, so TOPs nested in one another double the
+// text at every level; past this many times the statement's own length it is refused.
+constexpr qsizetype kTopGrowth = 64;
+
 Tokens applyTop(Tokens t, const Dialect& d) {
+    const qsizetype budget = kTopGrowth * (join(t, 0, t.size()).size() + 64);
     for (qsizetype i = t.size() - 1; i >= 0; --i) {
         if (!t[i].isWord("SELECT"))
             continue;
@@ -279,6 +293,8 @@ Tokens applyTop(Tokens t, const Dialect& d) {
         rendered.kind = Token::Word;
         rendered.name = QStringLiteral("SELECT");
         rendered.text = renderTop(t, i, top, end, d);
+        if (rendered.text.size() > budget)
+            raise(err::TooComplex);
         t.erase(t.begin() + i, t.begin() + end);
         t.insert(i, rendered);
     }

@@ -121,16 +121,26 @@ std::unique_ptr<Recordset> OdbcDatabase::OpenRecordset(const QString& jetSql, in
     return std::make_unique<FileRecordset>(std::move(rows), jetSql, type, options);
 }
 
-QStringList OdbcDatabase::TableDefNames() const {
-    const Result r = s_->link().query(
-        QStringLiteral("SELECT relname FROM pg_class WHERE relnamespace = "
-                       "current_schema()::regnamespace AND relkind IN ('r', 'v', 'p', 'm') AND "
-                       "relname <> '%1' ORDER BY relname")
-            .arg(QLatin1String(kPropertiesTable)));
+namespace {
+QStringList relationsOfKind(OdbcLink& link, const char* kinds) {
+    const Result r =
+        link.query(QStringLiteral("SELECT relname FROM pg_class WHERE relnamespace = "
+                                  "current_schema()::regnamespace AND relkind IN (%1) AND "
+                                  "relname <> '%2' ORDER BY relname")
+                       .arg(QLatin1String(kinds), QLatin1String(kPropertiesTable)));
     QStringList names;
     for (const Cells& row : r.rows)
         names << row[0].value_or(QString());
     return names;
+}
+} // namespace
+
+QStringList OdbcDatabase::TableDefNames() const {
+    return relationsOfKind(s_->link(), "'r', 'p'");
+}
+
+QStringList OdbcDatabase::QueryDefNames() const {
+    return relationsOfKind(s_->link(), "'v', 'm'");
 }
 
 Value OdbcDatabase::Property(const QString& name) const {

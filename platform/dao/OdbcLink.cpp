@@ -112,6 +112,7 @@ OdbcLink::~OdbcLink() {
 }
 
 void OdbcLink::dropHandles() {
+    ++generation_;
     if (dbc_) {
         SQLDisconnect(dbc_);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
@@ -176,6 +177,11 @@ void OdbcLink::ensureConnected() {
                             QStringLiteral("DAO.Database")});
         throw DaoError(err::OdbcCallFailed, jetErrorText(err::OdbcCallFailed));
     }
+}
+
+void* OdbcLink::connection() {
+    ensureConnected();
+    return dbc_;
 }
 
 void* OdbcLink::newStatement() {

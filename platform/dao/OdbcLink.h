@@ -57,10 +57,17 @@ public:
 
     const QString& source() const { return source_; }
 
+    // For statements kept on the connection (OdbcPrepared): the connection handle, made
+    // anew after a lost connection (raising 3146 when that fails), and the number of the
+    // connection made last, which changes whenever the handles of the old one are gone.
+    void* connection();
+    quint64 generation() const { return generation_; }
+    // Raises the Jet error of a failed call on the handle; a statement handle is freed.
+    [[noreturn]] void fail(short handleType, void* handle, const QString& sql);
+
 private:
     void ensureConnected();
     void* newStatement();
-    [[noreturn]] void fail(short handleType, void* handle, const QString& sql);
     void dropHandles();
 
     QString driverConnect_;
@@ -72,6 +79,7 @@ private:
     bool broken_ = false;
     bool inTransaction_ = false;
     quint64 stamp_ = 0;
+    quint64 generation_ = 0;
 };
 
 // The driver manager's connect string for an "ODBC;…" connect string: the kind without a

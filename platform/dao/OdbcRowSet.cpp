@@ -3,6 +3,8 @@
 #include "JetErrors.h"
 #include "JetLexer.h"
 
+#include <algorithm>
+
 namespace dao::detail {
 
 OdbcRowSet::OdbcRowSet(std::shared_ptr<OdbcSession> session, QString body, QList<OrderTerm> order,
@@ -15,9 +17,7 @@ OdbcRowSet::OdbcRowSet(std::shared_ptr<OdbcSession> session, QString body, QList
 }
 
 void OdbcRowSet::describe() {
-    const Result r =
-        s_->link().query(QStringLiteral("SELECT * FROM (%1) AS kv_q LIMIT 0").arg(body_));
-    for (const ResultColumn& rc : r.columns) {
+    for (const ResultColumn& rc : s_->columnsOf(body_)) {
         Column c;
         c.name = rc.label;
         c.table = rc.baseTable;
@@ -37,6 +37,7 @@ void OdbcRowSet::describe() {
         }
         c.kind = serverColumnKind(rc.sqlType, typeName);
         columns_.push_back(c);
+        serverTypes_.push_back(typeName);
     }
     if (key_ < 0)
         return;
@@ -52,6 +53,17 @@ void OdbcRowSet::describe() {
         }
         orderColumns_.push_back(found);
     }
+    // The anchor's values become parameters cast to their columns' types: types by plain
+    // names only, as they are written into the statement.
+    const auto plainType = [&](int column) {
+        const QString& t = serverTypes_[size_t(column)];
+        return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar ch) {
+            return (ch >= QLatin1Char('a') && ch <= QLatin1Char('z')) || ch.isDigit() ||
+                   ch == QLatin1Char('_');
+        });
+    };
+    preparedChunks_ = chunked_ && plainType(key_) &&
+                      std::all_of(orderColumns_.begin(), orderColumns_.end(), plainType);
 }
 
 QString OdbcRowSet::keyName() const {
@@ -100,9 +112,18 @@ void OdbcRowSet::readAll() {
 // chunks' order, within the current segment of the first order column. Nulls of that column
 // are a segment of their own (first ascending, last descending), so that within the
 // segment of values a range on the column lets its index serve every chunk.
-QString OdbcRowSet::chunkCondition() const {
+QString OdbcRowSet::chunkCondition(std::vector<QString>* params) const {
     QStringList parts;
     QList<AnchorTerm> terms;
+    // With params, each anchor value is first a mark of its own (a character of the private
+    // use area), which becomes a cast parameter wherever the condition repeats it.
+    std::vector<int> marked;
+    const auto anchorOf = [&](int column, const kv::Value& v) {
+        if (!params)
+            return serverLiteral(v, columns_[size_t(column)].kind);
+        marked.push_back(column);
+        return QString(QChar(char16_t(0xE000 + marked.size() - 1)));
+    };
     bool desc = false;
     for (size_t i = 0; i < orderColumns_.size(); ++i) {
         desc = order_[qsizetype(i)].desc;
@@ -121,7 +142,7 @@ QString OdbcRowSet::chunkCondition() const {
         a.desc = desc;
         const kv::Value& v = anchor_[size_t(column)];
         a.anchorNull = v.isNull() ? AnchorTerm::IsNull : AnchorTerm::NotNull;
-        a.anchor = serverLiteral(v, columns_[size_t(column)].kind);
+        a.anchor = anchorOf(column, v);
         a.columnNotNull = i == 0;
         terms.append(a);
     }
@@ -130,39 +151,86 @@ QString OdbcRowSet::chunkCondition() const {
         k.column = keyName();
         k.desc = desc;
         k.anchorNull = AnchorTerm::NotNull;
-        k.anchor = QString::number(anchor_[size_t(key_)].toInt64());
+        k.anchor = anchorOf(key_, anchor_[size_t(key_)]);
         k.columnNotNull = true;
         terms.append(k);
         parts << QLatin1Char('(') + afterAnchor(terms, true, s_->dialect()) + QLatin1Char(')');
     }
-    return parts.join(QStringLiteral(" AND "));
+    QString condition = parts.join(QStringLiteral(" AND "));
+    if (!params || marked.empty())
+        return condition;
+    QString out;
+    for (const QChar ch : condition) {
+        const int mark = ch.unicode() - 0xE000;
+        if (mark < 0 || mark >= int(marked.size())) {
+            out += ch;
+            continue;
+        }
+        const int column = marked[size_t(mark)];
+        QString text = serverLiteral(anchor_[size_t(column)], columns_[size_t(column)].kind);
+        if (text.startsWith(QLatin1Char('\'')))
+            text = text.mid(1, text.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+        params->push_back(text);
+        out += QStringLiteral("CAST(? AS %1)").arg(serverTypes_[size_t(column)]);
+    }
+    return out;
+}
+
+// The rows of the next chunk, up to limit: through the prepared statement when it serves.
+std::vector<Row> OdbcRowSet::chunkRows(qint64 limit) {
+    const auto statement = [&](const QString& condition) {
+        QString sql = QStringLiteral("SELECT * FROM (%1) AS kv_q").arg(body_);
+        if (!condition.isEmpty())
+            sql += QStringLiteral(" WHERE ") + condition;
+        return sql + QStringLiteral(" ORDER BY ") + orderText() +
+               QStringLiteral(" LIMIT %1").arg(limit);
+    };
+    if (preparedChunks_) {
+        std::vector<QString> params;
+        const QString sql = statement(chunkCondition(&params));
+        if (!chunkStatement_ || chunkStatement_->sql() != sql) {
+            std::vector<ColumnKind> kinds;
+            for (const Column& c : columns_)
+                kinds.push_back(c.kind);
+            chunkStatement_ = s_->prepared(sql, kinds);
+        }
+        if (std::optional<std::vector<Row>> rows = chunkStatement_->run(params))
+            return std::move(*rows);
+        preparedChunks_ = false; // long values: read as text from now on
+        chunkStatement_.reset();
+    }
+    const Result r = s_->link().query(statement(chunkCondition()));
+    std::vector<Row> rows;
+    rows.reserve(r.rows.size());
+    for (const Cells& cells : r.rows)
+        rows.push_back(toRow(cells));
+    return rows;
 }
 
 // The next chunk of rows; with keysOnly, the keys of all the rows left (a jump to the end
 // reads no values it does not show).
 void OdbcRowSet::readChunk(bool keysOnly) {
     const qint64 limit = keys_.empty() ? kFirstRows : kChunk;
-    QString sql = QStringLiteral("SELECT %1 FROM (%2) AS kv_q")
-                      .arg(keysOnly ? keyName() : QStringLiteral("*"), body_);
-    const QString condition = chunkCondition();
-    if (!condition.isEmpty())
-        sql += QStringLiteral(" WHERE ") + condition;
-    sql += QStringLiteral(" ORDER BY ") + orderText();
-    if (!keysOnly)
-        sql += QStringLiteral(" LIMIT %1").arg(limit);
-    const Result r = s_->link().query(sql);
-    for (const Cells& cells : r.rows) {
-        if (keysOnly) {
+    qint64 read = 0;
+    if (keysOnly) {
+        QString sql = QStringLiteral("SELECT %1 FROM (%2) AS kv_q").arg(keyName(), body_);
+        const QString condition = chunkCondition();
+        if (!condition.isEmpty())
+            sql += QStringLiteral(" WHERE ") + condition;
+        const Result r = s_->link().query(sql + QStringLiteral(" ORDER BY ") + orderText());
+        for (const Cells& cells : r.rows)
             keys_.push_back(cells[0].value_or(QString()).toLongLong());
-            continue;
+    } else {
+        std::vector<Row> rows = chunkRows(limit);
+        read = qint64(rows.size());
+        for (Row& row : rows) {
+            keys_.push_back(row[size_t(key_)].toInt64());
+            anchor_ = row;
+            anchored_ = true;
+            cache(qint64(keys_.size()) - 1, std::move(row));
         }
-        Row row = toRow(cells);
-        keys_.push_back(row[size_t(key_)].toInt64());
-        anchor_ = row;
-        anchored_ = true;
-        cache(qint64(keys_.size()) - 1, std::move(row));
     }
-    if (keysOnly || qint64(r.rows.size()) < limit) {
+    if (keysOnly || read < limit) {
         // This segment is done: on to the other one, if any, from its start.
         if (orderColumns_.empty() || segmentsDone_) {
             complete_ = true;

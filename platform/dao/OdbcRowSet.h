@@ -65,7 +65,10 @@ private:
     Row toRow(const Cells& cells) const;
     void readAll();
     void readChunk(bool keysOnly = false);
-    QString chunkCondition() const;
+    std::vector<Row> chunkRows(qint64 limit);
+    // With params, the anchor's values are parameters of a prepared statement, given
+    // their columns' types; without, literals.
+    QString chunkCondition(std::vector<QString>* params = nullptr) const;
     void cache(qint64 pos, Row row);
     Page& page(qint64 index);
     QString keyName() const;
@@ -79,6 +82,11 @@ private:
     QString target_, sequence_;
     std::vector<int> orderColumns_; // output columns of the order; empty: read in one pass
     bool chunked_ = false;
+    std::vector<QString> serverTypes_; // type name of each column on the server, if known
+    // The chunks' statement, prepared once; off when its columns' types are not known, or
+    // a value was longer than its buffers hold.
+    std::shared_ptr<OdbcPrepared> chunkStatement_;
+    bool preparedChunks_ = false;
 
     std::vector<qint64> keys_;
     std::vector<Row> rows_; // every row, when read in one pass

@@ -25,6 +25,35 @@ void OdbcSession::loadNames() {
         if (row[0])
             names_.insert(row[0]->toLower(), *row[0]);
     relations_.clear();
+    prepared_.clear(); // views may have changed their columns
+    described_.clear();
+}
+
+const std::vector<ResultColumn>& OdbcSession::columnsOf(const QString& select) {
+    auto found = described_.constFind(select);
+    if (found == described_.constEnd()) {
+        if (described_.size() >= 256) // statements built on the fly do not pile up
+            described_.clear();
+        found = described_.insert(
+            select,
+            link_.query(QStringLiteral("SELECT * FROM (%1) AS kv_q LIMIT 0").arg(select)).columns);
+    }
+    return *found;
+}
+
+std::shared_ptr<OdbcPrepared> OdbcSession::prepared(const QString& sql,
+                                                    const std::vector<ColumnKind>& kinds) {
+    for (qsizetype i = prepared_.size() - 1; i >= 0; --i) {
+        if (prepared_[i]->sql() == sql) {
+            std::shared_ptr<OdbcPrepared> found = prepared_.takeAt(i);
+            prepared_.append(found);
+            return found;
+        }
+    }
+    if (prepared_.size() >= kKept)
+        prepared_.removeFirst();
+    prepared_.append(std::make_shared<OdbcPrepared>(link_, sql, kinds));
+    return prepared_.last();
 }
 
 const RelationInfo& OdbcSession::relation(const QString& name) {
@@ -119,10 +148,7 @@ ColumnKind serverColumnKind(int sqlType, const QString& typeName) {
     }
 }
 
-kv::Value serverValue(const std::optional<QString>& cell, ColumnKind kind) {
-    if (!cell)
-        return kv::Value::null();
-    const QString& s = *cell;
+kv::Value serverValue(QStringView s, ColumnKind kind) {
     switch (kind) {
     case ColumnKind::Boolean:
         return kv::Value(s != QLatin1String("0") && s != QLatin1String("f"));
@@ -150,8 +176,11 @@ kv::Value serverValue(const std::optional<QString>& cell, ColumnKind kind) {
     case ColumnKind::Time:
     case ColumnKind::DateTime: {
         // Fractions of a second, which the schema's columns do not keep, are dropped.
-        const QByteArray text = s.left(s.size() > 19 ? 19 : s.size()).toLatin1();
-        const QDateTime dt = parseStoredDate(text.constData(), int(text.size()));
+        char text[19];
+        const int length = int(qMin<qsizetype>(s.size(), 19));
+        for (int i = 0; i < length; ++i)
+            text[i] = s[i].unicode() < 128 ? char(s[i].unicode()) : '?';
+        const QDateTime dt = parseStoredDate(text, length);
         if (dt.isValid())
             return kv::Value(dt);
         break;
@@ -159,7 +188,15 @@ kv::Value serverValue(const std::optional<QString>& cell, ColumnKind kind) {
     default:
         break;
     }
-    return kv::Value(s);
+    return kv::Value(s.toString());
+}
+
+kv::Value serverValue(const std::optional<QString>& cell, ColumnKind kind) {
+    if (!cell)
+        return kv::Value::null();
+    if (kind == ColumnKind::Text || kind == ColumnKind::Memo)
+        return kv::Value(*cell);
+    return serverValue(QStringView(*cell), kind);
 }
 
 QString serverLiteral(const kv::Value& v, ColumnKind kind) {

@@ -5,6 +5,7 @@
 
 #include "JetTranslator.h"
 #include "OdbcLink.h"
+#include "OdbcPrepared.h"
 #include "StoredForm.h"
 
 #include <QHash>
@@ -32,13 +33,24 @@ public:
     void loadNames();
     // The catalog's answer for a table or view, by the name the driver reports.
     const RelationInfo& relation(const QString& name);
+    // The result columns of a SELECT, asked of the server once per text (a list read again
+    // is described once).
+    const std::vector<ResultColumn>& columnsOf(const QString& select);
+    // The statement prepared on this connection, kept for the next recordset that runs
+    // the same text (a list read again); the least used of kKept goes first.
+    std::shared_ptr<OdbcPrepared> prepared(const QString& sql,
+                                           const std::vector<ColumnKind>& kinds);
 
 private:
+    static constexpr qsizetype kKept = 16;
+
     OdbcLink link_;
     QString connect_;
     bool readOnly_;
     QHash<QString, QString> names_;
     QHash<QString, RelationInfo> relations_;
+    QList<std::shared_ptr<OdbcPrepared>> prepared_; // most recently used last
+    QHash<QString, std::vector<ResultColumn>> described_;
 };
 
 // The kind of a result column from the driver's type and, for booleans, the server's type
@@ -46,6 +58,7 @@ private:
 ColumnKind serverColumnKind(int sqlType, const QString& typeName);
 // A cell's text as the kind reads it.
 kv::Value serverValue(const std::optional<QString>& cell, ColumnKind kind);
+kv::Value serverValue(QStringView cell, ColumnKind kind);
 // A value as a literal of the server's dialect for a column of the kind; raises 3421 when
 // the column cannot hold it.
 QString serverLiteral(const kv::Value& v, ColumnKind kind);

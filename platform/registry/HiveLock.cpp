@@ -1,6 +1,8 @@
 #include "HiveLock.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,14 +17,19 @@ HiveLock::HiveLock(const QString& hiveFile) {
     if (fd < 0) {
         return;
     }
-    // Held only for one read-modify-write of a small file, so waiting is short.
-    int rc = 0;
-    do {
-        rc = ::flock(fd, LOCK_EX);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-        ::close(fd);
-        return;
+    // A writer holds the lock for one read-modify-write of a small file; one that holds it
+    // far longer is frozen, and waiting on it forever would freeze every other writer.
+    QElapsedTimer waited;
+    waited.start();
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || waited.hasExpired(kLockWaitMs)) {
+            qWarning("settings store: %s stays locked by another writer; the change is not "
+                     "made",
+                     name.constData());
+            ::close(fd);
+            return;
+        }
+        QThread::msleep(10);
     }
     fd_ = fd;
 }

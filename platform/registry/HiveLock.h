@@ -8,6 +8,9 @@
 
 namespace reg::detail {
 
+// How long a writer waits for the lock before the change fails.
+constexpr int kLockWaitMs = 5000;
+
 class HiveLock {
 public:
     explicit HiveLock(const QString& hiveFile);
@@ -15,6 +18,7 @@ public:
     HiveLock(const HiveLock&) = delete;
     HiveLock& operator=(const HiveLock&) = delete;
 
+    // False when the lock could not be had within kLockWaitMs.
     bool locked() const { return fd_ >= 0; }
 
 private:

@@ -141,6 +141,24 @@ private slots:
         QCOMPARE(prompter->calls().size(), 0);
     }
 
+    // No path is the current folder: nothing to create, no box, and no folder named after
+    // the first characters of the working folder (a drive on another system).
+    void emptyPathIsTheCurrentFolder() {
+        auto prompter = ScriptedPrompter::install();
+        QTemporaryDir dir;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const QString drive = dir.path().left(2);
+        const bool driveThere = QFileInfo::exists(drive);
+        const bool created = KvCreateDirectory(QString());
+        const bool blankCreated = KvCreateDirectory(QStringLiteral("  "));
+        QDir::setCurrent(before);
+        QVERIFY(created);
+        QVERIFY(blankCreated);
+        QCOMPARE(QFileInfo::exists(drive), driveThere);
+        QCOMPARE(prompter->calls().size(), 0);
+    }
+
     // Works as root too: a folder cannot be erased as a file, and a file blocks a folder.
     void failuresAreReported() {
         auto prompter = ScriptedPrompter::install();

@@ -3,6 +3,7 @@
 #include "Format.h"
 
 #include <QtTest>
+#include <limits>
 
 using kv::Value;
 Q_DECLARE_METATYPE(kv::Value)
@@ -50,6 +51,16 @@ private slots:
                               << "";
         QTest::newRow("not a date") << Value("abc") << "dd/mm/yy"
                                     << "abc";
+        QTest::newRow("day count past 9999") << Value(2958466.0) << "yyyy"
+                                             << "2958466";
+        QTest::newRow("day count before 100") << Value(-657435.0) << "yyyy"
+                                              << "-657435";
+        QTest::newRow("last day of 9999") << Value(2958465.0) << "d/mmm/yyyy"
+                                          << "31/Dec/9999";
+        QTest::newRow("1e308 as a date") << Value(1e308) << "dd/mm/yy" << Value(1e308).toText();
+        QTest::newRow("NaN as a date")
+            << Value(std::numeric_limits<double>::quiet_NaN()) << "dd/mm/yy"
+            << Value(std::numeric_limits<double>::quiet_NaN()).toText();
         QTest::newRow("000000") << Value(42) << "000000"
                                 << "000042";
         QTest::newRow("000000 text") << Value("123") << "000000"

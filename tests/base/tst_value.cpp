@@ -4,6 +4,7 @@
 #include "Value.h"
 
 #include <QtTest>
+#include <limits>
 
 using kv::Value;
 
@@ -75,6 +76,29 @@ private slots:
         QCOMPARE(v.toInt32(), asLong);
         QCOMPARE(v.toBool(), asBool);
         QCOMPARE(v.isBlank(), blank);
+    }
+
+    // A double outside the 64-bit range has no integer: a wrapped one would pass for a
+    // real key or count.
+    void integersOfOutOfRangeNumbers_data() {
+        QTest::addColumn<double>("d");
+        QTest::addColumn<qint64>("asInt64");
+        const double two63 = 9223372036854775808.0;
+        QTest::newRow("2^63") << two63 << qint64(0);
+        QTest::newRow("-2^63 is the least integer") << -two63 << std::numeric_limits<qint64>::min();
+        QTest::newRow("below -2^63") << -two63 * 2 << qint64(0);
+        QTest::newRow("1e308") << 1e308 << qint64(0);
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << qint64(0);
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << qint64(0);
+        QTest::newRow("-infinity") << -std::numeric_limits<double>::infinity() << qint64(0);
+        QTest::newRow("2^53 stays exact") << 9007199254740992.0 << qint64(9007199254740992);
+    }
+    void integersOfOutOfRangeNumbers() {
+        QFETCH(double, d);
+        QFETCH(qint64, asInt64);
+        QCOMPARE(Value(d).toInt64(), asInt64);
+        QCOMPARE(Value(d).toInt32(), 0);
+        QCOMPARE(Value(QString::number(d, 'g', 17)).toInt64(), asInt64);
     }
 
     void dateReading_data() {

@@ -232,7 +232,9 @@ private slots:
         auto again = f->reopen();
         QCOMPARE(again->Property(QStringLiteral("SchemaVersion")), kv::Value(4));
         QCOMPARE(again->Property(QStringLiteral("Name")).toText(), f->path);
-        QVERIFY(again->TableDefNames().contains(QStringLiteral("vwCompanies")));
+        QVERIFY(again->TableDefNames().contains(QStringLiteral("Visits")));
+        QVERIFY(!again->TableDefNames().contains(QStringLiteral("vwCompanies")));
+        QVERIFY(again->QueryDefNames().contains(QStringLiteral("vwCompanies")));
         QVERIFY(!again->TableDefNames().contains(QStringLiteral("sqlite_sequence")));
     }
 };

@@ -1,6 +1,7 @@
 // Jet statements run on a real file: each statement of the program and each criterion form
 // the filters build must give the rows Jet would.
 #include "DaoTestFile.h"
+#include "JetTranslator.h"
 
 #include <algorithm>
 
@@ -147,6 +148,10 @@ private slots:
             QStringLiteral("SELECT CompanyID FROM Company WHERE CompanyName <> "
                            "\"O'Brien \"\"x\"\"\" AND CompanyID = 1"),
             {1});
+        row("nul inside a text",
+            QStringLiteral("SELECT CompanyID FROM Company WHERE CompanyName <> \"x") + QChar(0) +
+                QStringLiteral("y\" AND CompanyID = 1"),
+            {1});
         row("top n", QStringLiteral("SELECT TOP 2 VisitID FROM Visits ORDER BY VisitID DESC"),
             {4, 3});
         row("top keeps ties",
@@ -169,6 +174,40 @@ private slots:
             QStringLiteral("SELECT VisitID FROM Visits WHERE VisitID IN (SELECT TOP 1 VisitID FROM "
                            "Visits ORDER BY Score DESC)"),
             {4});
+        row("top nested in tops",
+            QStringLiteral("SELECT TOP 1 VisitID FROM (SELECT TOP 2 VisitID, Score FROM (SELECT "
+                           "TOP 3 VisitID, Score FROM Visits ORDER BY DateIn DESC, VisitorID) "
+                           "ORDER BY Score DESC) ORDER BY VisitID"),
+            {1});
+        row("top ties on blanks",
+            QStringLiteral("SELECT TOP 1 VisitID FROM Visits ORDER BY BookoutMode"), {3});
+        row("top percent without order",
+            QStringLiteral("SELECT TOP 50 PERCENT VisitID FROM Visits WHERE VisitID > 1"), {2, 3},
+            false);
+    }
+
+    // Repeating the order list in every order term made the text grow with its square;
+    // nested TOPs double it at each level, so a deep nest is refused, not built.
+    void topTranslationStaysProportionate() {
+        QStringList terms = {"DateIn DESC", "TimeIn DESC", "VisitorID",  "HostID",
+                             "VTID",        "Score",       "VehicleReg", "VisitID"};
+        auto nested = [](const QStringList& order) {
+            const QString by = QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+            return QStringLiteral("SELECT TOP 1 * FROM (SELECT TOP 2 * FROM (SELECT TOP 3 * FROM "
+                                  "Visits") +
+                   by + QLatin1Char(')') + by + QLatin1Char(')') + by;
+        };
+        const QString sql = nested(terms);
+        const qsizetype size = dao::detail::translateJet(sql).sql.size();
+        const qsizetype doubled = dao::detail::translateJet(nested(terms + terms)).sql.size();
+        QVERIFY2(doubled < 5 * size / 2,
+                 qPrintable(QStringLiteral("%1 then %2 characters").arg(size).arg(doubled)));
+        QCOMPARE(firstColumn(nested(terms.mid(0, 3))), QList<int>{3});
+
+        QString deep = QStringLiteral("SELECT TOP 1 VisitID FROM Visits ORDER BY VisitID");
+        for (int i = 0; i < 40; ++i)
+            deep = QStringLiteral("SELECT TOP 1 VisitID FROM (%1) ORDER BY VisitID").arg(deep);
+        QCOMPARE(errorOf([&] { f->db->OpenRecordset(deep); }), dao::err::TooComplex);
     }
 
     void queries() {

@@ -120,6 +120,7 @@ private slots:
         QTest::newRow("other case") << "wIDGETS" << true;
         QTest::newRow("prefix only") << "Widget" << false;
         QTest::newRow("empty") << "" << false;
+        QTest::newRow("a view is no table") << "vwWidgets" << false;
     }
     void tableExists() {
         QFETCH(QString, name);

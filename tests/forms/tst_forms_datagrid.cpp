@@ -357,7 +357,8 @@ private slots:
         b.grid.column(QStringLiteral("Name"))->setWidthMM(30);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
-        QVERIFY(forms::GridPrinter(b.grid, QStringLiteral("People")).writePdf(pdf));
+        QVERIFY(forms::GridPrinter(b.grid, QStringLiteral("People")).writePdf(pdf) ==
+                forms::GridPrinter::Outcome::Printed);
         QProcess text;
         text.start(QStringLiteral("pdftotext"),
                    {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

@@ -312,6 +312,44 @@ private slots:
         QCOMPARE(o->property("enabled").toBool(), enabled);
     }
 
+    // A list whose view cannot be read (dropped from this copy of the file): its box, the
+    // page stays dirty, and the list is read when the page is shown again.
+    void listThatFailsToOpenIsTriedAgain() {
+        dao::Database& db = *kestal::SystemDB.Database;
+        auto rs = db.OpenRecordset(
+            QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'vwVisitsHistory'"),
+            dao::dbOpenSnapshot, dao::dbSQLPassThrough);
+        const QString definition = rs->field(0).value().toText();
+        rs->Close();
+        QVERIFY(!definition.isEmpty());
+        db.Execute(QStringLiteral("DROP VIEW vwVisitsHistory"), dao::dbSQLPassThrough);
+        showWindow();
+        selectTab(2);
+        const qsizetype boxes = fx_->prompter().messages().size();
+        QVERIFY(boxes > 0);
+        QVERIFY(w_->PageDirty(2));
+        QVERIFY(!w_->datVIS(2)->hasRecordset());
+
+        db.Execute(definition, dao::dbSQLPassThrough);
+        selectTab(0);
+        selectTab(2);
+        QCOMPARE(fx_->prompter().messages().size(), boxes);
+        QVERIFY(!w_->PageDirty(2));
+        QVERIFY(w_->datVIS(2)->hasRecordset());
+        fx_->prompter().clear(); // the boxes of the failure were wanted here
+    }
+
+    // The window stays open through the night: the date follows the clock.
+    void dateStaysCurrentPastMidnight() {
+        kv::Clock::setFixed(QDateTime(QDate(2026, 12, 7), QTime(23, 59, 59)));
+        showWindow();
+        auto* date = w_->findChild<QLabel*>(QStringLiteral("sbrDate"));
+        QVERIFY(date);
+        QCOMPARE(date->text(), QStringLiteral("07/12/2026"));
+        kv::Clock::setFixed(QDateTime(QDate(2026, 12, 8), QTime(0, 0, 1)));
+        QTRY_COMPARE(date->text(), QStringLiteral("08/12/2026"));
+    }
+
     void tabsAndWindow() {
         showWindow();
         QCOMPARE(w_->windowTitle(), QStringLiteral("Tollan Lite"));

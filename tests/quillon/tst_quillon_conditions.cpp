@@ -28,7 +28,9 @@ private slots:
             << kv::Value(QDateTime(QDate(2026, 12, 7), QTime(14, 3))) << "#7/Dec/2026#";
         QTest::newRow("date text, day first") << kv::Value("07/12/26") << "#7/Dec/2026#";
         QTest::newRow("text") << kv::Value("abc") << Q + "abc" + Q;
-        QTest::newRow("quote not doubled") << kv::Value("O\"Brien") << Q + "O\"Brien" + Q;
+        QTest::newRow("quote doubled") << kv::Value("O\"Brien") << Q + "O\"\"Brien" + Q;
+        QTest::newRow("grouped number") << kv::Value("1,234") << "1234";
+        QTest::newRow("grouped decimal") << kv::Value("1,234.5") << "1234.5";
         QTest::newRow("empty text") << kv::Value("") << Q + Q;
     }
     void literal() {
@@ -154,6 +156,10 @@ private slots:
                                                        << "> = 3"
                                                        << "(F>=  3)"
                                                        << "=";
+        QTest::newRow("operator run with no operator") << "F"
+                                                       << ">>=3"
+                                                       << "(F>3)"
+                                                       << "=";
         QTest::newRow("operator on text") << "Surname"
                                           << ">m"
                                           << "(Surname>" + Q + "m" + Q + ")"
@@ -186,10 +192,14 @@ private slots:
                                                 << "=5"
                                                 << "(F=" + Q + "=5" + Q + ")"
                                                 << "=";
-        QTest::newRow("quote not escaped") << "Surname"
-                                           << "O\"Brien"
-                                           << "(Surname=" + Q + "O\"Brien" + Q + ")"
-                                           << "=";
+        QTest::newRow("quote doubled") << "Surname"
+                                       << "O\"Brien"
+                                       << "(Surname=" + Q + "O\"\"Brien" + Q + ")"
+                                       << "=";
+        QTest::newRow("quote doubled in a pattern") << "Surname"
+                                                    << "O\"B*"
+                                                    << "(Surname LIKE " + Q + "O\"\"B*" + Q + ")"
+                                                    << "(Surname LIKE " + Q + "O\"\"B%" + Q + ")";
     }
     void condition() {
         QFETCH(QString, field);

@@ -228,29 +228,46 @@ private slots:
                  (IdList{5, 2, 1, 4, 3}));
     }
 
-    // A text holding a double quote gives a condition the engine cannot read: it is
-    // refused with an engine error, nothing is filtered, and the file stays usable.
-    void doubleQuoteRefused() {
-        const QString fragment =
-            fragmentOf(0, QStringLiteral("Surname"), kv::Value("O\"Brien")).toText();
-        QCOMPARE(fragment, QStringLiteral("Surname=\"O\"Brien\""));
-        QCOMPARE(engineErrorOf([&] { filtered(QLatin1Char('(') + fragment + QLatin1Char(')')); }),
-                 dao::err::SyntaxError);
+    // A value holding double quotes is matched as written, through every literal the
+    // library builds: a cell like x" OR "1"="1 must not become conditions of its own.
+    void quotesMatchedAsWritten_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<IdList>("expected");
+        QTest::newRow("quote in a name") << "O\"Brien" << IdList{4};
+        QTest::newRow("conditions in a cell") << "x\" OR \"1\"=\"1" << IdList{};
+        QTest::newRow("quote closing the literal") << "Smith\" OR Surname<>\"" << IdList{};
+    }
+    void quotesMatchedAsWritten() {
+        QFETCH(QString, value);
+        QFETCH(IdList, expected);
+        const QString field = QStringLiteral("Surname");
+        const QString selection = fragmentOf(0, field, kv::Value(value)).toText();
+        QCOMPARE(filtered(QLatin1Char('(') + selection + QLatin1Char(')')), expected);
 
         RuzidIdazor search;
         search.setDBConnect(
             KvConDefPairs{{"Provider", 1}, {"MDBName", path_}, {"MDBPassword", kPassword}});
-        QVERIFY(search.Criteria()->Add(QStringLiteral("Surname"), 0, kvSSTextGeneral));
-        search.Criteria()->Item(1)->setValue(QStringLiteral("O\"Brien"));
-        const QString clause = search.Criteria()->SQLWhereClause();
-        QCOMPARE(engineErrorOf([&] { filtered(clause); }), dao::err::SyntaxError);
-        QCOMPARE(engineErrorOf([&] {
-                     auto rs = people();
-                     rs->FindFirst(clause);
-                 }),
-                 dao::err::SyntaxError);
+        QVERIFY(search.Criteria()->Add(field, 0, kvSSTextGeneral));
+        search.Criteria()->Item(1)->setValue(value);
+        QCOMPARE(filtered(search.Criteria()->SQLWhereClause()), expected);
+        search.Criteria()->Item(1)->setValue(value + QLatin1Char('*'));
+        QCOMPARE(filtered(search.Criteria()->SQLWhereClause()), expected);
 
-        QCOMPARE(filtered(QStringLiteral("(Surname=\"Smith\")")), IdList{1});
+        QCOMPARE(filtered(FLTConditionSQL(field, 1, value)), expected);
+        QCOMPARE(filtered(FLTConditionSQL(field, 8, value)), expected);
+        QCOMPARE(filtered(FLTConditionSQL(field, 7, value)), expected);
+    }
+
+    // A number typed with thousands separators reads as the number it shows.
+    void groupedNumberCriterion() {
+        RuzidIdazor search;
+        search.setDBConnect(
+            KvConDefPairs{{"Provider", 1}, {"MDBName", path_}, {"MDBPassword", kPassword}});
+        QVERIFY(search.Criteria()->Add(QStringLiteral("Qty"), 0, kvSSTextGeneral));
+        search.Criteria()->Item(1)->setValue(QStringLiteral("1,2"));
+        QCOMPARE(filtered(search.Criteria()->SQLWhereClause()), (IdList{1, 4}));
+        search.Criteria()->Item(1)->setValue(QStringLiteral("Between 1 And 1,000"));
+        QCOMPARE(filtered(search.Criteria()->SQLWhereClause()), (IdList{1, 2, 3, 4, 5}));
     }
 
     // The comparison dialog's conditions, as FilterFor (filter) and Find (first match).

@@ -210,7 +210,7 @@ private slots:
             << "DateIn=#7/Dec/2026#";
         QTest::newRow("by selection, quote in text")
             << 0 << kv::Value("Surname") << kv::Value("O\"Brien") << "FilterBySelection"
-            << "Surname=" + Q + "O\"Brien" + Q;
+            << "Surname=" + Q + "O\"\"Brien" + Q;
         QTest::newRow("by selection, Empty is Null")
             << 0 << kv::Value("Notes") << kv::Value() << "FilterBySelection"
             << "Notes Is Null";

@@ -4,6 +4,7 @@
 #include "RegistryStore.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
 
 using reg::Access;
@@ -52,6 +53,7 @@ private slots:
     void emptyNamesInPathsAreRefused();
     void readOnlyKeyRefusesChanges();
     void hivesAreSeparate();
+    void frozenWriterGivesABoundedFailure();
 };
 
 void TestRegistryStore::hiveFilesFollowTheEnvironment() {
@@ -203,6 +205,26 @@ void TestRegistryStore::hivesAreSeparate() {
     QVERIFY(write(Hive::LocalMachine, kPrinter, "AdjustX", "machine"));
     QCOMPARE(read(Hive::CurrentUser, kPrinter, "AdjustX"), std::optional<QString>("user"));
     QCOMPARE(read(Hive::LocalMachine, kPrinter, "AdjustX"), std::optional<QString>("machine"));
+}
+
+// A writer frozen while holding the lock (here a process that holds it and sleeps) makes
+// other writers fail after a bounded wait; once it is gone, they write again.
+void TestRegistryStore::frozenWriterGivesABoundedFailure() {
+    HiveFolders folders;
+    QVERIFY(write(Hive::CurrentUser, kPrinter, "AdjustX", "1"));
+    QProcess holder;
+    // -o: the lock stays with flock itself, so killing it releases the lock.
+    holder.start(
+        QStringLiteral("flock"),
+        {QStringLiteral("-o"), reg::hiveFilePath(Hive::CurrentUser) + QStringLiteral(".lock"),
+         QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("echo held; exec sleep 20")});
+    QVERIFY(holder.waitForReadyRead(10000));
+    QVERIFY(!write(Hive::CurrentUser, kPrinter, "AdjustX", "2"));
+    QCOMPARE(read(Hive::CurrentUser, kPrinter, "AdjustX"), std::optional<QString>("1"));
+    holder.kill();
+    QVERIFY(holder.waitForFinished(10000));
+    QVERIFY(write(Hive::CurrentUser, kPrinter, "AdjustX", "3"));
+    QCOMPARE(read(Hive::CurrentUser, kPrinter, "AdjustX"), std::optional<QString>("3"));
 }
 
 QTEST_GUILESS_MAIN(TestRegistryStore)

@@ -290,6 +290,64 @@ private slots:
         QCOMPARE(seen.size(), n);
     }
 
+    // A list in the order of a text column, which ignores case, reads each row once across
+    // its chunks: "acme 0003" comes between "ACME 0002" and "ACME 0004".
+    void textOrderAcrossChunks_data() {
+        addStoreColumn();
+        for (const char* store : kStores)
+            QTest::newRow(store) << store;
+    }
+    void textOrderAcrossChunks() {
+        QFETCH(QString, store);
+        StoreDatabase stores;
+        KV_OPEN_STORE(db, stores, store);
+        const int n = 3000;
+        QStringList values;
+        for (int i = 1; i <= n; ++i) {
+            values << QStringLiteral("(\"%1 %2\")")
+                          .arg(i % 2 ? QStringLiteral("acme") : QStringLiteral("ACME"))
+                          .arg(i, 4, 10, QLatin1Char('0'));
+            if (values.size() == 500) {
+                db->Execute(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ") +
+                                values.join(QStringLiteral(", ")),
+                            dao::dbFailOnError);
+                values.clear();
+            }
+        }
+        auto rs = db->OpenRecordset(
+            QStringLiteral("SELECT CompanyID, CompanyName FROM vwCompanies ORDER BY CompanyName"),
+            dao::dbOpenDynaset, dao::dbReadOnly);
+        int count = 0;
+        for (; !rs->EOF(); rs->MoveNext()) {
+            ++count;
+            const QString name = rs->value(QStringLiteral("CompanyName")).toText();
+            QCOMPARE(name.mid(5).toInt(), count);
+        }
+        QCOMPARE(count, n);
+    }
+
+    // A value longer than the server's rows are fetched with in blocks still reads whole,
+    // wherever in a long list it is.
+    void longValuesAcrossChunks() {
+        StoreDatabase stores;
+        KV_OPEN_STORE(db, stores, QStringLiteral("server"));
+        db->Execute(QStringLiteral("CREATE TABLE Notes (NoteID SERIAL PRIMARY KEY, Body TEXT)"),
+                    dao::dbSQLPassThrough | dao::dbFailOnError);
+        db->Execute(QStringLiteral("INSERT INTO Notes (Body) SELECT repeat('x', CASE WHEN i = 3000 "
+                                   "THEN 300 ELSE 10 END) FROM generate_series(1, 4000) AS i"),
+                    dao::dbSQLPassThrough | dao::dbFailOnError);
+        auto rs =
+            db->OpenRecordset(QStringLiteral("SELECT NoteID, Body FROM Notes ORDER BY NoteID"),
+                              dao::dbOpenDynaset, dao::dbReadOnly);
+        int count = 0;
+        for (; !rs->EOF(); rs->MoveNext()) {
+            ++count;
+            QCOMPARE(rs->value(QStringLiteral("NoteID")).toInt32(), count);
+            QCOMPARE(rs->value(QStringLiteral("Body")).toText().size(), count == 3000 ? 300 : 10);
+        }
+        QCOMPARE(count, 4000);
+    }
+
     // Work in a transaction is undone by a rollback, and kept by a commit for another
     // connection to see.
     void transactions_data() {
