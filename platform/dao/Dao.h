@@ -70,6 +70,7 @@ constexpr int QueryProblem = 3060;
 constexpr int SyntaxError = 3075;
 constexpr int ItemNotFound = 3265;
 constexpr int UnrecognisedFormat = 3343;
+constexpr int TextAfterStatement = 3142;
 constexpr int TooComplex = 3360;
 constexpr int WrongParameterType = 3421;
 constexpr int ParameterProblem = 3145;
