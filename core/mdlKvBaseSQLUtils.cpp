@@ -19,8 +19,12 @@ Value KvSQLNumber(const Value& value, const QString& fieldName) {
     return criterion(fieldName, value, value.toText());
 }
 
+// A quote inside the value is doubled, so the value is matched as written and can never
+// close the literal early and add conditions of its own.
 Value KvSQLString(const Value& value, const QString& fieldName) {
-    return criterion(fieldName, value, QLatin1Char('"') + value.toText() + QLatin1Char('"'));
+    QString text = value.toText();
+    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return criterion(fieldName, value, QLatin1Char('"') + text + QLatin1Char('"'));
 }
 
 Value KvSQLDate(const Value& value, bool withTime, bool withHashes, const QString& fieldName) {

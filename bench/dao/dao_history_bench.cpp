@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -30,15 +31,15 @@ const QString kHistory = QStringLiteral(
     "TimeOut, BookoutMode FROM vwVisitsHistory ORDER BY DateIn DESC;");
 constexpr int kVisits = 1000000;
 
-// Wall-clock and CPU time of this thread: the machine is shared, so the CPU figure is the
-// steadier one for the ratios.
+// Wall-clock and CPU time of the process (every thread: the engine counts on a thread of its
+// own): the machine is shared, so the CPU figure is the steadier one for the ratios.
 struct Clock2 {
     QElapsedTimer wall;
     double cpu0 = cpuMs();
     Clock2() { wall.start(); }
     static double cpuMs() {
         timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
         return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
     }
     double wallMs() const { return wall.nsecsElapsed() / 1e6; }
@@ -141,6 +142,8 @@ Figures runRaw(const QString& path) {
     const QByteArray key = kPassword.toUtf8();
     sqlite3_key(db, key.constData(), int(key.size()));
     dao::detail::registerJetText(db);
+    // The key is derived at the first read, as the engine's open does with its probe.
+    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     const QByteArray sql = dao::detail::translateJet(kHistory).sql.toUtf8();
     auto readRow = [](sqlite3_stmt* s) {
         for (int c = 0; c < sqlite3_column_count(s); ++c)
@@ -250,7 +253,7 @@ int main(int argc, char** argv) {
     const Figures engine = runEngine(*db);
     std::printf("statement: %s\n", qPrintable(kHistory));
     std::printf("rows: engine %ld, raw %ld\n", engine.rows, raw.rows);
-    std::printf("CPU time of this thread in ms (wall time below; the machine is shared)\n");
+    std::printf("CPU time of the process in ms (wall time below; the machine is shared)\n");
     std::printf("%-42s %10s %10s %7s  %s\n", "", "engine", "raw C API", "ratio", "goal");
     printRow("open + first 40 rows, statement seen", {engine.first40CpuMs, engine.first40Ms},
              {raw.first40CpuMs, raw.first40Ms}, "< 50 ms");
@@ -266,6 +269,17 @@ int main(int argc, char** argv) {
         "every row counted (MoveLast | count(*))", timed([&] {
             auto rs = db->OpenRecordset(kHistory, dao::dbOpenDynaset, dao::dbReadOnly);
             rs->MoveLast();
+        }),
+        timed([&] { rawRows(rawDb, QStringLiteral("SELECT count(*) FROM (%1)").arg(sql), 1); }),
+        "<= 1000 ms");
+    // The count a grid waits for while the window goes on: the engine counts on a read
+    // connection of its own (from the base table where the view allows), against the raw
+    // count of the view.
+    printRow(
+        "count ahead, polled (engine | raw count(*))", timed([&] {
+            auto rs = db->OpenRecordset(kHistory, dao::dbOpenDynaset, dao::dbReadOnly);
+            while (rs->countAhead() == -1)
+                QThread::msleep(1);
         }),
         timed([&] { rawRows(rawDb, QStringLiteral("SELECT count(*) FROM (%1)").arg(sql), 1); }),
         "<= 1000 ms");

@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "CountReader.h"
 #include "JetErrors.h"
 #include "JetLexer.h"
 
@@ -20,9 +21,16 @@ sqlite3* Connection::handle() const {
     return db_;
 }
 
+CountReader& Connection::countReader() {
+    if (!countReader_)
+        countReader_ = std::make_unique<CountReader>(path_, key_);
+    return *countReader_;
+}
+
 void Connection::close() {
     if (!db_)
         return;
+    countReader_.reset(); // its connection closes before this one
     kept_.clear();
     if (inTransaction_)
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -4,6 +4,7 @@
 
 #include "SqliteStatement.h"
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -12,6 +13,8 @@
 struct sqlite3;
 
 namespace dao::detail {
+
+class CountReader;
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
@@ -26,6 +29,12 @@ public:
     void close();
 
     const QString& path() const { return path_; }
+    // The key the file was opened with (empty for a plain file): a second reader of the
+    // same file, on another thread, opens with it.
+    const QByteArray& key() const { return key_; }
+    void setKey(QByteArray key) { key_ = std::move(key); }
+    // The reader that counts rows apart (made at the first call; closed with the file).
+    CountReader& countReader();
     bool readOnly() const { return readOnly_; }
 
     // Bumped by every change made through this connection.
@@ -55,11 +64,13 @@ public:
 private:
     sqlite3* db_ = nullptr;
     QString path_;
+    QByteArray key_;
     bool readOnly_ = false;
     quint64 stamp_ = 0;
     bool inTransaction_ = false;
     int savepoints_ = 0;
     std::vector<Statement> kept_; // oldest first
+    std::unique_ptr<CountReader> countReader_;
 };
 
 } // namespace dao::detail

@@ -70,6 +70,7 @@ constexpr int QueryProblem = 3060;
 constexpr int SyntaxError = 3075;
 constexpr int ItemNotFound = 3265;
 constexpr int UnrecognisedFormat = 3343;
+constexpr int TextAfterStatement = 3142;
 constexpr int TooComplex = 3360;
 constexpr int WrongParameterType = 3421;
 constexpr int ParameterProblem = 3145;
@@ -139,6 +140,11 @@ public:
     virtual void MovePrevious() = 0;
     // Rows reached so far; all of them after MoveLast.
     virtual int RecordCount() const = 0;
+    // The number of all rows, when the store can tell it without the caller waiting: the
+    // first call starts counting them apart from this thread; -1 until the count is known,
+    // -2 when only a walk (MoveLast) counts them. Once known, the last rows are reached at
+    // once.
+    virtual int countAhead() { return -2; }
     // 0-based position of the current row, -1 when there is none. Setting it moves there.
     virtual int AbsolutePosition() const = 0;
     virtual void setAbsolutePosition(int pos) = 0;

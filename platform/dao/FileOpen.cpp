@@ -93,6 +93,7 @@ std::shared_ptr<Connection> openDataFile(const OpenRequest& r) {
         raise(3343, path);
     const QString password = connectValue(r.connect, QStringLiteral("pwd"));
 
+    const QByteArray key = look == Look::Plain ? QByteArray() : password.toUtf8();
     Handle h;
     int flags = r.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (r.create)
@@ -103,10 +104,8 @@ std::shared_ptr<Connection> openDataFile(const OpenRequest& r) {
     if (rc != SQLITE_OK)
         raise(rc == SQLITE_CANTOPEN ? 3051 : 3049, path);
     sqlite3_extended_result_codes(h.db, 1);
-    if (!password.isEmpty() && look != Look::Plain) {
-        const QByteArray key = password.toUtf8();
+    if (!key.isEmpty())
         sqlite3_key(h.db, key.constData(), int(key.size()));
-    }
     sqlite3_busy_timeout(h.db, lockTimeout());
     registerJetText(h.db);
 
@@ -137,7 +136,9 @@ std::shared_ptr<Connection> openDataFile(const OpenRequest& r) {
     if (r.create) // a new file holds its first page at once
         exec(h.db, QStringLiteral("CREATE TABLE IF NOT EXISTS kv_properties (Name TEXT PRIMARY "
                                   "KEY COLLATE JETTEXT, Type INTEGER, Value)"));
-    return std::make_shared<Connection>(h.release(), path, r.readOnly);
+    auto c = std::make_shared<Connection>(h.release(), path, r.readOnly);
+    c->setKey(key);
+    return c;
 }
 
 namespace {

@@ -72,7 +72,7 @@ void FileRecordset::MoveFirst() {
 
 void FileRecordset::MoveLast() {
     refuseBackward();
-    const qint64 n = rows().complete();
+    const qint64 n = rows().count();
     if (n == 0)
         raise(3021);
     moveTo(n - 1);
@@ -97,7 +97,7 @@ void FileRecordset::MovePrevious() {
     RowSource& r = rows();
     if (BOF())
         raise(3021);
-    const qint64 prev = at_ == At::Eof ? r.complete() - 1 : pos_ - 1;
+    const qint64 prev = at_ == At::Eof ? r.count() - 1 : pos_ - 1;
     if (prev >= 0)
         moveTo(prev);
     else {
@@ -109,6 +109,10 @@ void FileRecordset::MovePrevious() {
 
 int FileRecordset::RecordCount() const {
     return int(rows().visited());
+}
+
+int FileRecordset::countAhead() {
+    return int(rows().countAhead());
 }
 
 int FileRecordset::AbsolutePosition() const {
@@ -191,11 +195,11 @@ void FileRecordset::FindNext(const QString& c) {
 }
 
 void FileRecordset::FindPrevious(const QString& c) {
-    find(c, at_ == At::Row ? pos_ - 1 : (at_ == At::Eof ? rows().complete() - 1 : -1), false);
+    find(c, at_ == At::Row ? pos_ - 1 : (at_ == At::Eof ? rows().count() - 1 : -1), false);
 }
 
 void FileRecordset::FindLast(const QString& c) {
-    find(c, rows().complete() - 1, false);
+    find(c, rows().count() - 1, false);
 }
 
 Field& FileRecordset::field(int index) {

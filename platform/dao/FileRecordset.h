@@ -40,6 +40,7 @@ public:
     void MoveNext() override;
     void MovePrevious() override;
     int RecordCount() const override;
+    int countAhead() override;
     int AbsolutePosition() const override;
     void setAbsolutePosition(int pos) override;
 

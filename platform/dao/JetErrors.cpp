@@ -40,6 +40,7 @@ const QHash<int, QString>& texts() {
         {3078, QStringLiteral("The database engine cannot find the input table or query '|'. "
                               "Make sure it exists and that its name is spelled correctly.")},
         {3085, QStringLiteral("Undefined function '|' in expression.")},
+        {3142, QStringLiteral("Characters found after end of SQL statement.")},
         {3145, QStringLiteral("Syntax error in WHERE clause.")},
         {3146, QStringLiteral("ODBC--call failed.")},
         {3151, QStringLiteral("ODBC--connection to '|' failed.")},

@@ -339,6 +339,25 @@ void splitAtFrom(const Tokens& t, qsizetype first, qsizetype end, Translation& o
     }
 }
 
+// One statement per call: a second one after the ";" would otherwise go unread while the
+// caller takes the first one's success for both.
+void refuseTrailingText(const Tokens& t) {
+    int depth = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i].isPunct('('))
+            ++depth;
+        else if (t[i].isPunct(')'))
+            --depth;
+        else if (depth == 0 && t[i].isPunct(';')) {
+            for (qsizetype j = nextSignificant(t, i + 1); j < t.size();
+                 j = nextSignificant(t, j + 1))
+                if (!t[j].isPunct(';'))
+                    raise(err::TextAfterStatement);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 QString orderByText(const QList<OrderTerm>& terms, const Dialect& d) {
@@ -400,7 +419,9 @@ QString afterAnchor(const QList<AnchorTerm>& terms, bool leadingRange, const Dia
 }
 
 Translation translateJet(const QString& jet, const Dialect& dialect) {
-    Tokens t = applyTop(applyDelete(convert(lexJet(jet), dialect)), dialect);
+    const Tokens lexed = lexJet(jet);
+    refuseTrailingText(lexed);
+    Tokens t = applyTop(applyDelete(convert(lexed, dialect)), dialect);
     Translation out;
     out.sql = join(t, 0, t.size());
     const qsizetype first = nextSignificant(t, 0);

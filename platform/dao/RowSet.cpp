@@ -29,10 +29,13 @@ RowSet::RowSet(std::shared_ptr<Connection> c, QueryShape shape, bool appendOnly)
 }
 
 RowSet::~RowSet() {
-    for (sqlite3_value* v : anchor_)
-        sqlite3_value_free(v);
-    for (auto& [id, s] : chunkStatements_)
-        c_->recycle(std::move(s));
+    if (counting_ && c_->isOpen())
+        c_->countReader().cancel(counting_);
+    for (Reader* r : {&head_, &tail_}) {
+        release(*r);
+        for (auto& [id, s] : r->statements)
+            c_->recycle(std::move(s));
+    }
     c_->recycle(std::move(fetch_));
 }
 
@@ -129,7 +132,7 @@ void RowSet::readAll(const QString& sql) {
     Statement s = c_->prepare(sql);
     const qint64 cacheRows = kPageRows * kMaxPages / 2;
     while (s.step()) {
-        const qint64 pos = known();
+        const qint64 pos = keyed() ? qint64(keys_.size()) : qint64(rows_.size());
         if (keyed()) {
             keys_.push_back(s.int64(key_));
             if (pos < cacheRows)
@@ -142,21 +145,50 @@ void RowSet::readAll(const QString& sql) {
     complete_ = true;
 }
 
+// Once counted, every position up to the count is known: its key is read from the nearer
+// end when it is asked for.
 qint64 RowSet::known() const {
-    return keyed() ? qint64(keys_.size()) : qint64(rows_.size());
+    if (!keyed())
+        return qint64(rows_.size());
+    return !complete_ && total_ >= 0 ? total_ : qint64(keys_.size());
 }
 
 bool RowSet::has(qint64 pos) {
-    if (pos < 0)
-        return false;
-    while (pos >= known() && !complete_)
-        readChunk(std::max(known(), pos - kPageRows * 4));
-    return pos < known();
+    if (!keyed())
+        return pos >= 0 && pos < qint64(rows_.size());
+    constexpr qint64 kCacheWindow = kPageRows * kMaxPages / 2;
+    while (pos >= 0) {
+        const qint64 head = qint64(keys_.size());
+        if (pos < head)
+            return true;
+        if (complete_)
+            return false;
+        if (total_ < 0) {
+            const qint64 lo = std::max(head, pos - kPageRows * 4);
+            readChunk(head_, lo, lo + kCacheWindow);
+            continue;
+        }
+        const qint64 tailStart = total_ - qint64(tailKeys_.size());
+        if (pos >= total_ || pos >= tailStart)
+            return pos < total_;
+        if (pos - head <= tailStart - 1 - pos) {
+            const qint64 lo = std::max(head, pos - kPageRows * 4);
+            readChunk(head_, lo, lo + kCacheWindow);
+        } else {
+            const qint64 hi = std::min(tailStart, pos + kPageRows * 4 + 1);
+            readChunk(tail_, hi - kCacheWindow, hi);
+        }
+        tryJoin();
+    }
+    return false;
 }
 
 qint64 RowSet::complete() {
-    while (!complete_)
-        readChunk(known() + kChunk); // keys only
+    while (!complete_) {
+        const qint64 next = qint64(keys_.size()) + kChunk;
+        readChunk(head_, next, next); // keys only
+        tryJoin();
+    }
     return known();
 }
 
@@ -211,6 +243,8 @@ RowSet::Page& RowSet::page(qint64 index) {
 const Row& RowSet::row(qint64 pos) {
     if (!keyed())
         return rows_[size_t(pos)];
+    if (!keyKnown(pos))
+        has(pos); // between the two ends of a counted list: read from the nearer one
     const qint64 index = pos / kPageRows;
     const size_t slot = size_t(pos % kPageRows);
     if (index == lastPage_ && last_ && last_->stamp == c_->stamp() && slot < last_->rows.size() &&
@@ -238,20 +272,27 @@ void RowSet::fetchPage(qint64 index, Page& p) {
     const qint64 last = std::min(first + kPageRows, known());
     fetch_.reset();
     for (qint64 pos = first; pos < last; ++pos)
-        fetch_.bindInt64(int(pos - first) + 1, keys_[size_t(pos)]);
+        if (keyKnown(pos))
+            fetch_.bindInt64(int(pos - first) + 1, keyAt(pos));
+        else
+            fetch_.bindNull(int(pos - first) + 1);
     std::unordered_map<qint64, Row> byKey;
     while (fetch_.step())
         byKey.emplace(fetch_.int64(key_), readRow(fetch_.get()));
     fetch_.reset();
     std::vector<qint64> missing;
     for (qint64 pos = first; pos < last; ++pos)
-        if (!byKey.count(keys_[size_t(pos)]))
-            missing.push_back(keys_[size_t(pos)]);
+        if (keyKnown(pos) && !byKey.count(keyAt(pos)))
+            missing.push_back(keyAt(pos));
     if (!missing.empty())
         fetchFromBase(missing, byKey);
     p.rows.assign(size_t(last - first), Row(columns_.size(), kv::Value::null()));
     for (qint64 pos = first; pos < last; ++pos) {
-        auto it = byKey.find(keys_[size_t(pos)]);
+        if (!keyKnown(pos)) {
+            p.rows[size_t(pos - first)].clear(); // between the two ends: read when reached
+            continue;
+        }
+        auto it = byKey.find(keyAt(pos));
         if (it != byKey.end())
             p.rows[size_t(pos - first)] = it->second;
     }
@@ -294,7 +335,7 @@ void RowSet::fetchFromBase(const std::vector<qint64>& keys,
 }
 
 qint64 RowSet::positionOf(qint64 key, qint64 hint) {
-    if (hint >= 0 && hint < qint64(keys_.size()) && keys_[size_t(hint)] == key)
+    if (keyKnown(hint) && keyAt(hint) == key)
         return hint;
     complete();
     const auto it = std::find(keys_.begin(), keys_.end(), key);

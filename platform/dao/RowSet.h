@@ -11,6 +11,7 @@
 // are fetched again by key, a page at a time, when they are no longer cached.
 
 #include "Connection.h"
+#include "CountReader.h"
 #include "JetTranslator.h"
 #include "RowSource.h"
 #include "StoredForm.h"
@@ -48,8 +49,11 @@ public:
     bool has(qint64 pos) override;
     qint64 complete() override;
     qint64 known() const override;
+    qint64 count() override;
+    qint64 countAhead() override;
     const Row& row(qint64 pos) override;
-    qint64 keyAt(qint64 pos) const override { return keys_[size_t(pos)]; }
+    qint64 keyAt(qint64 pos) const override;
+    bool keyKnown(qint64 pos) const;
     qint64 positionOf(qint64 key, qint64 hint) override;
     qint64 appendKey(qint64 key) override;
     qint64 findJet(const QString& jetCondition, qint64 from, bool forward) override;
@@ -79,15 +83,36 @@ private:
     static constexpr qint64 kPageRows = 64;
     static constexpr int kMaxPages = 64;
 
+    // Chunked reading in one direction: from the first row on (the head), or from the last
+    // row back (the tail: the statement with its order reversed).
+    struct Reader {
+        explicit Reader(bool reversedOrder) : reversed(reversedOrder) {}
+        bool reversed;
+        std::vector<sqlite3_value*> anchor; // the last row read: order values and key
+        int segmentStart = kNoSegment;
+        bool done = false;
+        std::unordered_map<int, Statement> statements;
+    };
+
     void describe();
     void chooseReading();
     void readAll(const QString& sql);
-    void readChunk(qint64 wantFrom);
+    // Reads the next chunk of a reader, keeping the values of the rows in [lo, hi).
+    void readChunk(Reader& r, qint64 lo, qint64 hi);
     void readRest(qint64 wantFrom);
-    QString chunkSql(int mask, qint64 limit, bool keysOnly) const;
-    int nextMask();
-    qint64 stepChunk(Statement& s, int mask, qint64 limit, qint64 wantFrom, bool keysOnly);
-    int segmentAfter(int mask) const;
+    QString chunkSql(int mask, qint64 limit, bool keysOnly, bool reversed) const;
+    bool descAt(int term, const Reader& r) const;
+    int nextMask(Reader& r);
+    qint64 stepChunk(Reader& r, Statement& s, int mask, qint64 limit, qint64 lo, qint64 hi,
+                     bool keysOnly);
+    int segmentAfter(const Reader& r, int mask) const;
+    qint64 nextPos(const Reader& r) const;
+    void headComplete();
+    bool startCount();
+    void takeCount(qint64 n);
+    void tryJoin();
+    void dropTail(bool positionsMoved);
+    void release(Reader& r);
     Row readRow(sqlite3_stmt* stmt);
     void readRowInto(sqlite3_stmt* stmt, Row& row);
     void store(qint64 pos, sqlite3_stmt* stmt); // the statement's row is row pos
@@ -103,14 +128,13 @@ private:
     std::vector<ValueCache> valueCaches_; // one per column
     int key_ = -1;
 
-    std::vector<qint64> keys_;
-    std::vector<Row> rows_; // rows without a key, all of them
+    std::vector<qint64> keys_; // from the first row on
+    std::vector<Row> rows_;    // rows without a key, all of them
     bool complete_ = false;
     qint64 visited_ = 0;
 
-    // Chunked reading: the order's output columns and the last row's values for them.
+    // Chunked reading: the order's output columns.
     std::vector<int> orderColumns_;
-    std::vector<sqlite3_value*> anchor_;
     static constexpr qint64 kFirstRows = 64; // rows the first chunk reads
     static constexpr qint64 kChunk = 2048;   // rows every further chunk reads (one cache window)
     static constexpr int kFirstChunk = -1;
@@ -118,8 +142,16 @@ private:
     static constexpr int kValuesStart = -3;
     static constexpr int kNoSegment = -4;
     static constexpr int kKeysOnlyStatement = 1 << 20; // added to a mask: its keys-only form
-    int segmentStart_ = kNoSegment; // the next chunk starts a segment: kNullsStart/kValuesStart
-    std::unordered_map<int, Statement> chunkStatements_;
+    Reader head_{false};
+    Reader tail_{true};
+
+    // Once the rows are counted (total_ >= 0) the last ones are read by the reversed order:
+    // tailKeys_ holds their keys, the last row first. The two ends join when the head has
+    // read into the tail.
+    qint64 total_ = -1;
+    std::vector<qint64> tailKeys_;
+    std::shared_ptr<CountReader::Job> counting_;
+    bool countFailed_ = false;
 
     std::unordered_map<qint64, Page> pages_;
     qint64 lastPage_ = -1; // the page the last row() came from

@@ -24,7 +24,7 @@ void RowSet::chooseReading() {
             orderColumns_.push_back(found);
         }
         if (!orderColumns_.empty()) {
-            readChunk(0);
+            readChunk(head_, 0, kFirstRows);
             return;
         }
     }
@@ -39,14 +39,17 @@ void RowSet::chooseReading() {
 // The first term's Nulls are a segment of their own (first ascending, last descending) so
 // that every chunk is a range of the first term's index: within the Null segment the
 // condition is "IS NULL and after the anchor", outside it only values are compared.
-QString RowSet::chunkSql(int mask, qint64 limit, bool keysOnly) const {
+//
+// Reversed, every term's direction is turned round (the key's too): the same rows, the last
+// first.
+QString RowSet::chunkSql(int mask, qint64 limit, bool keysOnly, bool reversed) const {
     QList<OrderTerm> order;
     QList<AnchorTerm> anchor;
     for (size_t i = 0; i < orderColumns_.size(); ++i) {
         const Column& col = columns_[size_t(orderColumns_[i])];
         OrderTerm o;
         o.expr = sqlName(col.name);
-        o.desc = shape_.order[qsizetype(i)].desc;
+        o.desc = shape_.order[qsizetype(i)].desc != reversed;
         order.append(o);
         AnchorTerm a;
         a.column = o.expr;
@@ -90,54 +93,68 @@ QString RowSet::chunkSql(int mask, qint64 limit, bool keysOnly) const {
     return sql;
 }
 
-int RowSet::nextMask() {
-    int mask = segmentStart_;
-    segmentStart_ = kNoSegment;
+bool RowSet::descAt(int term, const Reader& r) const {
+    return shape_.order[term].desc != r.reversed;
+}
+
+int RowSet::nextMask(Reader& r) {
+    int mask = r.segmentStart;
+    r.segmentStart = kNoSegment;
     if (mask != kNoSegment)
         return mask;
-    if (anchor_.empty())
+    if (r.anchor.empty())
         return kFirstChunk;
     mask = 0;
     for (size_t i = 0; i < orderColumns_.size(); ++i)
-        if (sqlite3_value_type(anchor_[i]) == SQLITE_NULL)
+        if (sqlite3_value_type(r.anchor[i]) == SQLITE_NULL)
             mask |= 1 << i;
     return mask;
 }
 
+// Position of the next row a reader reads.
+qint64 RowSet::nextPos(const Reader& r) const {
+    return r.reversed ? total_ - 1 - qint64(tailKeys_.size()) : qint64(keys_.size());
+}
+
 // Binds the anchor, steps the statement to its end (or limit rows), keeps keys, values of
-// the rows from wantFrom on (at most a cache's worth), and the last row as the new anchor.
-qint64 RowSet::stepChunk(Statement& s, int mask, qint64 limit, qint64 wantFrom, bool keysOnly) {
+// the rows in [lo, hi) (at most a cache's worth), and the last row as the new anchor.
+qint64 RowSet::stepChunk(Reader& r, Statement& s, int mask, qint64 limit, qint64 lo, qint64 hi,
+                         bool keysOnly) {
     const int n = int(orderColumns_.size());
     const int keyAt = keysOnly ? 0 : key_;
     auto orderAt = [&](int i) { return keysOnly ? i + 1 : orderColumns_[size_t(i)]; };
     if (mask >= 0)
         for (int i = 0; i <= n; ++i)
             if (!(i < n && (mask & (1 << i))))
-                sqlite3_bind_value(s.get(), i + 1, anchor_[size_t(i)]);
-    const qint64 cacheEnd = wantFrom + kPageRows * kMaxPages / 2;
+                sqlite3_bind_value(s.get(), i + 1, r.anchor[size_t(i)]);
+    std::vector<qint64>& keys = r.reversed ? tailKeys_ : keys_;
     qint64 read = 0;
     while (s.step()) {
         ++read;
-        const qint64 pos = known();
-        keys_.push_back(s.int64(keyAt));
-        if (!keysOnly && pos >= wantFrom && pos < cacheEnd)
+        const qint64 pos = nextPos(r);
+        keys.push_back(s.int64(keyAt));
+        if (!keysOnly && pos >= lo && pos < hi)
             store(pos, s.get());
         if (read == limit) { // keep where this chunk ended
-            for (sqlite3_value* v : anchor_)
-                sqlite3_value_free(v);
-            anchor_.clear();
+            release(r);
             for (int i = 0; i < n; ++i)
-                anchor_.push_back(sqlite3_value_dup(sqlite3_column_value(s.get(), orderAt(i))));
-            anchor_.push_back(sqlite3_value_dup(sqlite3_column_value(s.get(), keyAt)));
+                r.anchor.push_back(sqlite3_value_dup(sqlite3_column_value(s.get(), orderAt(i))));
+            r.anchor.push_back(sqlite3_value_dup(sqlite3_column_value(s.get(), keyAt)));
         }
     }
     return read;
 }
 
+void RowSet::release(Reader& r) {
+    for (sqlite3_value* v : r.anchor)
+        sqlite3_value_free(v);
+    r.anchor.clear();
+}
+
 // After a segment ends: the other segment of a nullable first term, or kNoSegment.
-int RowSet::segmentAfter(int mask) const {
+int RowSet::segmentAfter(const Reader& r, int mask) const {
     const bool nullable = !columns_[size_t(orderColumns_[0])].notNull;
-    const bool desc = shape_.order.first().desc;
+    const bool desc = descAt(0, r);
     if (nullable && mask >= 0 && !(mask & 1) && desc)
         return kNullsStart;
     if (nullable && mask >= 0 && (mask & 1) && !desc)
@@ -145,37 +162,44 @@ int RowSet::segmentAfter(int mask) const {
     return kNoSegment;
 }
 
-void RowSet::readChunk(qint64 wantFrom) {
-    const int mask = nextMask();
+void RowSet::readChunk(Reader& r, qint64 lo, qint64 hi) {
+    const int mask = nextMask(r);
     const qint64 limit = mask == kFirstChunk ? kFirstRows : kChunk;
-    // A chunk whose rows all lie before the values wanted reads their keys only.
-    const bool keysOnly = known() + limit <= wantFrom;
-    const int id = keysOnly ? mask + kKeysOnlyStatement : mask;
-    auto it = chunkStatements_.find(id);
-    if (it == chunkStatements_.end())
-        it = chunkStatements_.emplace(id, c_->prepare(chunkSql(mask, limit, keysOnly))).first;
+    // A chunk whose rows all lie outside the values wanted reads their keys only.
+    const qint64 from = nextPos(r);
+    const bool keysOnly = r.reversed ? from - limit + 1 >= hi : from + limit <= lo;
+    const int id = (keysOnly ? mask + kKeysOnlyStatement : mask) + (r.reversed ? 1 << 21 : 0);
+    hi = std::min(hi, lo + kPageRows * kMaxPages / 2);
+    auto it = r.statements.find(id);
+    if (it == r.statements.end())
+        it = r.statements.emplace(id, c_->prepare(chunkSql(mask, limit, keysOnly, r.reversed)))
+                 .first;
     Statement& s = it->second;
     s.reset();
-    const qint64 read = stepChunk(s, mask, limit, wantFrom, keysOnly);
+    const qint64 read = stepChunk(r, s, mask, limit, lo, hi, keysOnly);
     // The database sorted the rows itself: no index serves the order, and every further
     // chunk would sort them again. The rest is read in one pass instead.
     const bool sorted = sqlite3_stmt_status(s.get(), SQLITE_STMTSTATUS_SORT, 1) > 0;
     s.reset();
     if (read == limit) {
-        if (sorted)
-            readRest(wantFrom);
+        if (sorted && !r.reversed)
+            readRest(lo);
         return;
     }
-    segmentStart_ = segmentAfter(mask);
-    complete_ = segmentStart_ == kNoSegment;
+    r.segmentStart = segmentAfter(r, mask);
+    r.done = r.segmentStart == kNoSegment;
+    if (r.done && !r.reversed)
+        headComplete();
 }
 
 void RowSet::readRest(qint64 wantFrom) {
-    for (int mask = nextMask(); mask != kNoSegment; mask = segmentAfter(mask)) {
-        Statement s(c_->handle(), chunkSql(mask, 0, false));
-        stepChunk(s, mask, -1, std::max(wantFrom, known()), false);
+    for (int mask = nextMask(head_); mask != kNoSegment; mask = segmentAfter(head_, mask)) {
+        Statement s(c_->handle(), chunkSql(mask, 0, false, false));
+        const qint64 lo = std::max(wantFrom, known());
+        stepChunk(head_, s, mask, -1, lo, lo + kPageRows * kMaxPages / 2, false);
     }
-    complete_ = true;
+    head_.done = true;
+    headComplete();
 }
 
 } // namespace dao::detail

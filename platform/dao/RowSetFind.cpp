@@ -40,21 +40,27 @@ qint64 RowSet::find(const QString& condition, qint64 from, bool forward) {
     while (forward ? has(pos) : pos >= 0) {
         const qint64 first = forward ? pos : std::max<qint64>(0, pos - kBatch + 1);
         has(first + kBatch - 1); // read on so that the batch is whole when it can be
-        const qint64 last = std::min(first + kBatch, known());
+        qint64 last = std::min(first + kBatch, known());
         s.reset();
-        for (qint64 p = first; p < last; ++p)
-            s.bindInt64(int(p - first) + 1, keys_[size_t(p)]);
+        for (qint64 p = first; p < last; ++p) {
+            // Between the two ends of a counted list, the key is read from the nearer one.
+            if (!has(p)) {
+                last = p;
+                break;
+            }
+            s.bindInt64(int(p - first) + 1, keyAt(p));
+        }
         std::unordered_set<qint64> hits;
         while (s.step())
             hits.insert(s.int64(0));
         if (!hits.empty()) {
             if (forward) {
                 for (qint64 p = first; p < last; ++p)
-                    if (hits.count(keys_[size_t(p)]))
+                    if (hits.count(keyAt(p)))
                         return p;
             } else {
                 for (qint64 p = std::min(pos, last - 1); p >= first; --p)
-                    if (hits.count(keys_[size_t(p)]))
+                    if (hits.count(keyAt(p)))
                         return p;
             }
         }

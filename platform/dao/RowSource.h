@@ -44,6 +44,12 @@ public:
     virtual qint64 complete() = 0;
     // Rows read so far.
     virtual qint64 known() const = 0;
+    // The count of all rows, as cheaply as the store can find it; the last rows are
+    // readable at once afterwards.
+    virtual qint64 count() { return complete(); }
+    // The count of all rows when it is known without waiting: -1 while it is being counted
+    // in the background (the first call starts that), -2 when only a walk can count them.
+    virtual qint64 countAhead() { return -2; }
     // The values of row pos (which must exist); an empty row when it was deleted.
     virtual const Row& row(qint64 pos) = 0;
     virtual qint64 keyAt(qint64 pos) const = 0;

@@ -15,6 +15,8 @@ constexpr int kBlockRows = 128;
 constexpr int kMaxBlocks = 64;
 // Longest a background slice keeps the window thread.
 constexpr qint64 kSliceMs = 20;
+// How often a slice looks again for a count that the recordset makes apart.
+constexpr int kCountPollMs = 10;
 // Rows counted with one jump of the cursor: one chunk of the engine, so a slice checks its
 // budget between statements of a few milliseconds each.
 constexpr int kJumpRows = 2048;
@@ -60,16 +62,47 @@ int RecordsetModel::fieldIndex(const QString& field) const {
 void RecordsetModel::setFetchInBackground(bool on) {
     background_ = on;
     if (on && !atEnd_ && cursor_)
-        backgroundTimer_.start();
+        scheduleSlice();
     else
         backgroundTimer_.stop();
 }
 
+void RecordsetModel::scheduleSlice(int ms) {
+    backgroundTimer_.start(ms);
+}
+
+// A recordset that counts its rows apart is asked for the count; others are walked, a
+// slice at a time. Only rows are counted: their values are read when a view shows them.
 void RecordsetModel::fetchSlice() {
-    // Only counts rows: their values are read when a view shows them.
+    if (atEnd_ || !cursor_)
+        return;
+    int ahead = -2;
+    try {
+        ahead = cursor_->countAhead();
+    } catch (const std::exception&) {
+        ahead = -2; // walking the rows reports the trouble, once
+    }
+    if (ahead == -1) {
+        scheduleSlice(kCountPollMs);
+        return;
+    }
+    if (ahead >= 0) {
+        knowAll(ahead);
+        return;
+    }
     grow(std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), true, kSliceMs);
     if (background_ && !atEnd_)
-        backgroundTimer_.start();
+        scheduleSlice();
+}
+
+void RecordsetModel::knowAll(int total) {
+    atEnd_ = true;
+    if (total > fetched_) {
+        beginInsertRows(QModelIndex(), fetched_, total - 1);
+        fetched_ = total;
+        endInsertRows();
+    }
+    emit allRowsKnown();
 }
 
 void RecordsetModel::fetchAllSoon() {
@@ -78,7 +111,7 @@ void RecordsetModel::fetchAllSoon() {
         return;
     }
     if (!atEnd_ && cursor_ && !backgroundTimer_.isActive())
-        backgroundTimer_.start();
+        scheduleSlice();
 }
 
 void RecordsetModel::setBatchSize(int rows) {
@@ -126,7 +159,7 @@ void RecordsetModel::rebind() {
     // The first batch is read at once, so the rows are there before any view asks.
     grow(batch_, 0, false);
     if (background_ && !atEnd_)
-        backgroundTimer_.start();
+        scheduleSlice();
 }
 
 RecordsetModel::Row RecordsetModel::readCurrent() const {

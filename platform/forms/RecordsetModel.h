@@ -104,6 +104,9 @@ private:
     // A non-negative budget stops it after about that many milliseconds.
     int grow(int count, int keepFrom, bool announce, qint64 budgetMs = -1);
     void fetchSlice();
+    void scheduleSlice(int ms = 0);
+    // Every row is known: the recordset counted total rows.
+    void knowAll(int total);
     // Moves the reading cursor to a row; false (cursor unmoved) when there is none.
     bool jumpTo(int row);
 

@@ -31,8 +31,8 @@ private slots:
                                        << "A=1";
         QTest::newRow("string") << "string" << Value("Acme") << "CompanyName"
                                 << "CompanyName=\"Acme\"";
-        QTest::newRow("string quote unescaped") << "string" << Value("a\"b") << "F"
-                                                << "F=\"a\"b\"";
+        QTest::newRow("string quote doubled") << "string" << Value("a\"b") << "F"
+                                              << "F=\"a\"\"b\"";
         QTest::newRow("date time hashes") << "datetimehash" << dec7 << "DateIn"
                                           << "DateIn=#7/Dec/2026 14:03:00#";
         QTest::newRow("date plain") << "date" << dec7 << "DateIn"

@@ -282,6 +282,9 @@ private slots:
             << QStringLiteral("SELECT Nothing FROM Visits") << dao::err::TooFewParameters;
         QTest::newRow("top without a number")
             << QStringLiteral("SELECT TOP x VisitID FROM Visits") << dao::err::SyntaxError;
+        QTest::newRow("second statement")
+            << QStringLiteral("SELECT * FROM Visits; DELETE * FROM Visits")
+            << dao::err::TextAfterStatement;
     }
 
     void errors() {
@@ -291,6 +294,20 @@ private slots:
         QCOMPARE(dao::Engine::instance().Errors().last().number, number);
         QCOMPARE(errorOf([&] { f->db->Execute(QStringLiteral("SELECT * FROM Visits")); }),
                  dao::err::CannotExecuteSelect);
+    }
+
+    // An action followed by a second one runs neither: the caller would take the first
+    // one's success for both.
+    void secondActionRunsNothing() {
+        const QList<int> before = firstColumn(QStringLiteral("SELECT BookingID FROM Bookings"));
+        QCOMPARE(errorOf([&] {
+                     f->db->Execute(QStringLiteral("DELETE * FROM Bookings WHERE BookingID=1; "
+                                                   "DELETE * FROM Bookings"));
+                 }),
+                 dao::err::TextAfterStatement);
+        QCOMPARE(firstColumn(QStringLiteral("SELECT BookingID FROM Bookings")), before);
+        QCOMPARE(firstColumn(QStringLiteral("SELECT BookingID FROM Bookings WHERE BookingID=1;;")),
+                 before.contains(1) ? QList<int>{1} : QList<int>{});
     }
 };
 
