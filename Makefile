@@ -25,12 +25,13 @@ build-asan: deps $(ASANBUILD)/CMakeCache.txt
 run: build
 	./scripts/run-kestal $(BIN)
 
-# Formatting and include direction; fails on any finding. `make tidy` adds clang-tidy.
+# Formatting and include direction; fails on any finding. `make tidy` adds clang-tidy,
+# which reads the configured build's compile commands and needs no build.
 lint: deps
 	./scripts/check-style $(BUILD)
 
-tidy: build
-	KV_TIDY=1 ./scripts/check-style $(BUILD)
+tidy: deps $(BUILD)/CMakeCache.txt
+	KV_TIDY=1 JOBS=$(JOBS) ./scripts/check-style $(BUILD)
 
 test-main: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
@@ -42,7 +43,7 @@ test-asan: build-asan
 fuzz-short: deps
 	./scripts/fuzz-short
 
-test: lint test-main test-asan fuzz-short
+test: tidy test-main test-asan fuzz-short
 
 bench: build
 	./scripts/run-benchmarks $(BIN)

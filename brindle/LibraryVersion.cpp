@@ -3,10 +3,10 @@
 namespace brindle::detail {
 
 QString libraryVersion(const char* className, bool inDigitsOnly) {
-    const QString digits = QStringLiteral("v%1.%2.%3")
-                               .arg(BRINDLE_VERSION_MAJOR)
-                               .arg(BRINDLE_VERSION_MINOR)
-                               .arg(BRINDLE_VERSION_REVISION);
+    QString digits = QStringLiteral("v%1.%2.%3")
+                         .arg(BRINDLE_VERSION_MAJOR)
+                         .arg(BRINDLE_VERSION_MINOR)
+                         .arg(BRINDLE_VERSION_REVISION);
     if (inDigitsOnly) {
         return digits;
     }

@@ -27,12 +27,9 @@ std::optional<QStringList> StringUtils::SplitStr(const kv::Value& inString,
     for (const QChar c : text) {
         if (c == QLatin1Char('"')) {
             inQuotes = !inQuotes;
-        } else if (inQuotes) {
-            tokens.last() += c;
-            produced = true;
-        } else if (inDelimiters.contains(c, Qt::CaseInsensitive)) {
+        } else if (!inQuotes && inDelimiters.contains(c, Qt::CaseInsensitive)) {
             separate(c);
-        } else if (!inDelimIncReturns.isEmpty() &&
+        } else if (!inQuotes && !inDelimIncReturns.isEmpty() &&
                    inDelimIncReturns.contains(c, Qt::CaseInsensitive)) {
             separate(c);
             tokens.last() += c;

@@ -24,7 +24,7 @@ public:
     void answer(MsgResult r) { messages_.push_back(r); }
     void answerInput(const QString& text) { inputs_.push_back(text); }
     void answerPrinter(bool confirm, const QString& outputFile = QString()) {
-        printers_.push_back({confirm, outputFile});
+        printers_.emplace_back(confirm, outputFile);
     }
     void answerFile(const QString& path) { files_.push_back(path); }
 

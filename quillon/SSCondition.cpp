@@ -27,7 +27,7 @@ QString quoted(QString text) {
 // A number in plain decimal notation as typed; one with thousands separators or the
 // locale's decimal comma as the number it shows, which the engine can read.
 QString numberText(const kv::Value& value) {
-    const QString text = value.toText();
+    QString text = value.toText();
     for (const QChar c : text) {
         if (!c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char('-') &&
             c != QLatin1Char('+') && c != QLatin1Char('e') && c != QLatin1Char('E') &&

@@ -1,14 +1,12 @@
 #include "frmFLTFindFor.h"
 
-#include "FLTCondition.h"
+#include "ComparisonDialog.h"
 #include "Prompter.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace quillon {
 
@@ -17,27 +15,17 @@ frmFLTFindFor::frmFLTFindFor(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Filter - Find"));
     setModal(true);
 
-    lblInfo_ = new QLabel(this);
-    lblInfo_->setObjectName(QStringLiteral("lblInfo"));
-    cboType_ = new QComboBox(this);
-    cboType_->setObjectName(QStringLiteral("cboType"));
-    txtCriteria_ = new QLineEdit(this);
-    txtCriteria_->setObjectName(QStringLiteral("txtCriteria"));
-    cmdAccept_ = new QPushButton(QStringLiteral("&Accept"), this);
-    cmdAccept_->setObjectName(QStringLiteral("cmdAccept"));
-    cmdAccept_->setDefault(true);
-    cmdCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdAccept_);
-    buttons->addWidget(cmdCancel_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblInfo_);
-    layout->addWidget(cboType_);
-    layout->addWidget(txtCriteria_);
-    layout->addLayout(buttons);
+    const ComparisonDialogParts parts = BuildComparisonDialog(*this, FLTComparisons(), [this] {
+        txtCriteria_ = new QLineEdit(this);
+        txtCriteria_->setObjectName(QStringLiteral("txtCriteria"));
+        auto* row = new QHBoxLayout;
+        row->addWidget(txtCriteria_);
+        return row;
+    });
+    lblInfo_ = parts.lblInfo;
+    cboType_ = parts.cboType;
+    cmdAccept_ = parts.cmdAccept;
+    cmdCancel_ = parts.cmdCancel;
 
     connect(cmdAccept_, &QPushButton::clicked, this, &frmFLTFindFor::cmdAccept_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &frmFLTFindFor::cmdCancel_Click);
@@ -45,10 +33,6 @@ frmFLTFindFor::frmFLTFindFor(QWidget* parent) : QDialog(parent) {
     setFieldName(QString());
     setCriterionCaption(QString());
     setDisplayType(kFilterFor);
-    for (const FLTComparison& c : FLTComparisons()) {
-        cboType_->addItem(QString::fromLatin1(c.caption), c.code);
-    }
-    cboType_->setCurrentIndex(0);
     // Typing goes to the value: in the comparison list the first key typed would pick
     // another comparison instead.
     txtCriteria_->setFocus();
@@ -69,10 +53,6 @@ void frmFLTFindFor::setDisplayType(qint32 displayType) {
         titleWord_ = QStringLiteral("Find");
     }
     refreshCaption();
-    if (displayType == kFilterFor || displayType == kFind) {
-        lblInfo_->setText(QStringLiteral("Select the type of comparison you want to achieve,\r\n"
-                                         "then enter the actual comparison value.\r\n"));
-    }
 }
 
 void frmFLTFindFor::refreshCaption() {

@@ -1,5 +1,6 @@
 #include "frmSSWiz.h"
 
+#include "ComparisonDialog.h"
 #include "Format.h"
 #include "Prompter.h"
 #include "SystemColours.h"
@@ -10,12 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace quillon {
 namespace {
 
 constexpr qint32 kEquals = 1;
+constexpr qint32 kNotEqual = 2;
 constexpr qint32 kBetween = 12;
 constexpr qint32 kIsBlank = 13;
 constexpr qint32 kIsNotBlank = 14;
@@ -24,35 +25,24 @@ constexpr qint32 kIsNotBlank = 14;
 constexpr quint32 kWindowBackground = 0x80000005u;
 constexpr quint32 kButtonFace = 0x8000000Fu;
 
-struct Comparison {
-    const char* caption;
-    qint32 code;
-};
-
-const QList<Comparison>& comparisonsGeneral() {
-    static const QList<Comparison> list = {
-        {"Equals", kEquals},
-        {"Less Than", 3},
-        {"Less than or equal to", 4},
-        {"Greater Than", 5},
-        {"Greater Than or Equal to", 6},
-        {"Contains", 7},
-        {"Begins With", 8},
-        {"Does Not Begin With", 9},
-        {"Ends With", 10},
-        {"Does Not End With", 11},
-        {"Is Blank", kIsBlank},
-        {"Is Not Blank", kIsNotBlank},
-    };
+// The filter's comparisons but "Not Equal".
+const QList<FLTComparison>& comparisonsGeneral() {
+    static const QList<FLTComparison> list = [] {
+        QList<FLTComparison> general;
+        for (const FLTComparison& c : FLTComparisons())
+            if (c.code != kNotEqual)
+                general << c;
+        return general;
+    }();
     return list;
 }
 
 // The numeric and date wizards offer the same types.
-const QList<Comparison>& comparisonsRange() {
-    static const QList<Comparison> list = {
-        {"Equals", kEquals},          {"Not Equal", 2},       {"Less Than", 3},
-        {"Less than or equal to", 4}, {"Greater Than", 5},    {"Greater Than or Equal to", 6},
-        {"Between", kBetween},        {"Is Blank", kIsBlank}, {"Is Not Blank", kIsNotBlank},
+const QList<FLTComparison>& comparisonsRange() {
+    static const QList<FLTComparison> list = {
+        {"Equals", kEquals},          {"Not Equal", kNotEqual}, {"Less Than", 3},
+        {"Less than or equal to", 4}, {"Greater Than", 5},      {"Greater Than or Equal to", 6},
+        {"Between", kBetween},        {"Is Blank", kIsBlank},   {"Is Not Blank", kIsNotBlank},
     };
     return list;
 }
@@ -86,48 +76,32 @@ frmSSWiz::frmSSWiz(Kind kind, QWidget* parent) : QDialog(parent), kind_(kind) {
         break;
     }
 
-    lblInfo_ = new QLabel(this);
-    lblInfo_->setObjectName(QStringLiteral("lblInfo"));
-    cboType_ = new QComboBox(this);
-    cboType_->setObjectName(QStringLiteral("cboType"));
-    for (int i = 0; i < (two ? 2 : 1); ++i) {
-        txtCriteria_[i] = new QLineEdit(this);
-        txtCriteria_[i]->setObjectName(two ? QStringLiteral("txtCriteria(%1)").arg(i)
-                                           : QStringLiteral("txtCriteria"));
-    }
-    cmdAccept_ = new QPushButton(QStringLiteral("&Accept"), this);
-    cmdAccept_->setObjectName(QStringLiteral("cmdAccept"));
-    cmdAccept_->setDefault(true);
-    cmdCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-
-    auto* values = new QHBoxLayout;
-    values->addWidget(txtCriteria_[0], 1);
-    if (two) {
-        lblAnd_ = new QLabel(QStringLiteral("and"), this);
-        lblAnd_->setObjectName(QStringLiteral("lblAnd"));
-        values->addWidget(lblAnd_);
-        values->addWidget(txtCriteria_[1], 1);
-    }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdAccept_);
-    buttons->addWidget(cmdCancel_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblInfo_);
-    layout->addWidget(cboType_);
-    layout->addLayout(values);
-    layout->addLayout(buttons);
+    const QList<FLTComparison>& offered = two ? comparisonsRange() : comparisonsGeneral();
+    const ComparisonDialogParts parts = BuildComparisonDialog(*this, offered, [this, two] {
+        auto* values = new QHBoxLayout;
+        for (int i = 0; i < (two ? 2 : 1); ++i) {
+            txtCriteria_[i] = new QLineEdit(this);
+            txtCriteria_[i]->setObjectName(two ? QStringLiteral("txtCriteria(%1)").arg(i)
+                                               : QStringLiteral("txtCriteria"));
+        }
+        values->addWidget(txtCriteria_[0], 1);
+        if (two) {
+            lblAnd_ = new QLabel(QStringLiteral("and"), this);
+            lblAnd_->setObjectName(QStringLiteral("lblAnd"));
+            values->addWidget(lblAnd_);
+            values->addWidget(txtCriteria_[1], 1);
+        }
+        return values;
+    });
+    lblInfo_ = parts.lblInfo;
+    cboType_ = parts.cboType;
+    cmdAccept_ = parts.cmdAccept;
+    cmdCancel_ = parts.cmdCancel;
 
     connect(cmdAccept_, &QPushButton::clicked, this, &frmSSWiz::cmdAccept_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &frmSSWiz::cmdCancel_Click);
 
     setCriterionCaption(QString());
-    lblInfo_->setText(QStringLiteral("Select the type of comparison you want to achieve,\r\n"
-                                     "then enter the actual comparison value.\r\n"));
-    for (const Comparison& c : two ? comparisonsRange() : comparisonsGeneral())
-        cboType_->addItem(QString::fromLatin1(c.caption), c.code);
-    cboType_->setCurrentIndex(0);
     if (two) {
         connect(cboType_, &QComboBox::currentIndexChanged, this, &frmSSWiz::applyTypeRule);
         applyTypeRule();

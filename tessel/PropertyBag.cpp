@@ -117,7 +117,8 @@ bool PropertyBag::fromJson(const QByteArray& inJson) {
     if (error.error != QJsonParseError::NoError || !doc.isArray())
         return false;
     PropertyBag read;
-    for (const QJsonValue& item : doc.array()) {
+    const QJsonArray items = doc.array();
+    for (const QJsonValue item : items) {
         const QJsonObject o = item.toObject();
         if (!o.value(kName).isString() || !o.contains(kValue))
             return false;

@@ -66,6 +66,8 @@ void fill(dao::Database& db, int visits) {
     kestal::schema::upgrade(db);
     QElapsedTimer t;
     t.start();
+    // Long statements are written over two lines; no comma is missing.
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma)
     const QStringList statements = {
         "DELETE FROM VisitType",
         "INSERT INTO VisitType (VTID, VTIndicator, VTName) SELECT i, 'T' || i, 'Visit type ' "
@@ -90,6 +92,7 @@ void fill(dao::Database& db, int visits) {
         "FROM Visits))",
         "ANALYZE",
     };
+    // NOLINTEND(bugprone-suspicious-missing-comma)
     for (const QString& s : statements) {
         if (s.startsWith(QLatin1String("SELECT")))
             db.OpenRecordset(s, dao::dbOpenForwardOnly)->Close();

@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -71,9 +72,7 @@ void fill(frmKestalVisit& form, int n) {
     lk->tcbVisit(3)->setBoundValue(1 + n % 8);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int signInRuns(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -133,4 +132,16 @@ int main(int argc, char** argv) {
     print("save transaction alone", spreadOf(saves));
     std::printf("%-52s %d\n", "runs", kRuns);
     return prompter->unexpected() == 0 ? 0 : 1;
+}
+
+} // namespace
+
+// An engine error while saving ends the run with its message rather than an abort.
+int main(int argc, char** argv) {
+    try {
+        return signInRuns(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
 }

@@ -3,36 +3,27 @@
 
 #include "frmKestalBooking.h"
 
-#include "ActionStrip.h"
 #include "Clock.h"
 #include "DataCombo.h"
-#include "DataGrid.h"
 #include "DateInput.h"
-#include "KestalLookups.h"
 #include "PictureBox.h"
-#include "QuickSearchUI.h"
 #include "ScreenTwips.h"
 #include "TimeInput.h"
 #include "mdlKestalPictureUtils.h"
 #include "mdlKvTrueDBInputUtils.h"
 
-#include <QCloseEvent>
-#include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kestal {
 
-frmKestalBooking::frmKestalBooking(QWidget* parent) : QDialog(parent) {
+frmKestalBooking::frmKestalBooking(QWidget* parent)
+    : KestalEntryWindow(KestalLookups::Host::Booking, parent) {
     setObjectName(QStringLiteral("frmKestalBooking"));
-    setModal(true);
     UIBuild();
     LoadSetup();
 }
@@ -40,11 +31,8 @@ frmKestalBooking::frmKestalBooking(QWidget* parent) : QDialog(parent) {
 frmKestalBooking::~frmKestalBooking() = default;
 
 void frmKestalBooking::UIBuild() {
-    auto* layout = new QVBoxLayout(this);
-    lookups_ = new KestalLookups(KestalLookups::Host::Booking, this);
-    lookups_->bindRecord(&record_.CompanyID, &record_.VisitorID);
-    connect(lookups_, &KestalLookups::visitorPicked, this, &frmKestalBooking::visitorPicked);
-    layout->addWidget(lookups_, 1);
+    lookups()->bindRecord(&record_.CompanyID, &record_.VisitorID);
+    connect(lookups(), &KestalLookups::visitorPicked, this, &frmKestalBooking::visitorPicked);
 
     auto* lower = new QHBoxLayout;
     fmeSnapshot_ = new QGroupBox(QStringLiteral("Snapshot"), this);
@@ -76,35 +64,10 @@ void frmKestalBooking::UIBuild() {
     right->addLayout(when);
     right->addStretch(1);
     lower->addLayout(right, 1);
-    layout->addLayout(lower);
+    addDetails(lower);
 
-    actionStrip_ = new tessel::ActionStrip(this);
-    actionStrip_->setObjectName(QStringLiteral("ActionStrip"));
-    connect(actionStrip_, &tessel::ActionStrip::OKClicked, this,
-            [this] { BookingFinish(true, true); });
-    connect(actionStrip_, &tessel::ActionStrip::CancelClicked, this,
-            [this] { BookingFinish(true, false); });
-    connect(actionStrip_, &tessel::ActionStrip::RequireReposition, this,
-            &frmKestalBooking::placeActionStrip);
-    if (auto* ok = actionStrip_->findChild<QPushButton*>(QStringLiteral("cmdActionStrip0")))
-        ok->setDefault(true);
-    stripSpace_ = new QWidget(this);
-    layout->addWidget(stripSpace_);
-
-    // The keyboard path: search, grid, visitor, host, type, date, time, OK.
-    QList<QWidget*> chain;
-    if (auto* search =
-            lookups_->qscCompany()->findChild<QComboBox*>(QStringLiteral("cboQuickSearch")))
-        chain << search;
-    chain << lookups_->tdbVIS()->view() << lookups_->tcbVisit(1) << lookups_->tcbVisit(2)
-          << lookups_->tcbVisit(3) << tdtTime_->editor() << ttmTime_->editor();
-    for (auto* button : actionStrip_->findChildren<QPushButton*>())
-        chain << button;
-    for (int i = 0; i < 3; ++i)
-        chain << lookups_->cmdAdd(i) << lookups_->cmdEdit(i);
-    chain << cmdSnapshot_;
-    for (int i = 1; i < chain.size(); ++i)
-        setTabOrder(chain[i - 1], chain[i]);
+    // After the lookups, the date and time are typed before OK.
+    setKeyboardPath({tdtTime_->editor(), ttmTime_->editor()}, {cmdSnapshot_});
     resize(kv::ui::twipsToPixelsX(this, 10400), kv::ui::twipsToPixelsY(this, 7000));
 }
 
@@ -116,57 +79,19 @@ void frmKestalBooking::LoadSetup() {
     kv::KvInputLockByField(nullptr, *tdtTime_);
     kv::KvTimeInputSetup(*ttmTime_, QStringLiteral("hh:nn"), true);
     kv::KvInputLockByField(nullptr, *ttmTime_);
-    lookups_->LoadSetup();
-}
-
-void frmKestalBooking::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    placeActionStrip();
-    if (auto* search =
-            lookups_->qscCompany()->findChild<QComboBox*>(QStringLiteral("cboQuickSearch"))) {
-        search->setFocus(Qt::OtherFocusReason);
-        if (search->lineEdit())
-            search->lineEdit()->selectAll();
-    }
-}
-
-void frmKestalBooking::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    placeActionStrip();
-}
-
-void frmKestalBooking::placeActionStrip() {
-    const int margin = layout() ? layout()->contentsMargins().right() : 0;
-    stripSpace_->setFixedHeight(actionStrip_->height());
-    actionStrip_->move(width() - actionStrip_->width() - margin,
-                       height() - actionStrip_->height() - margin);
-    actionStrip_->raise();
-}
-
-// Only the user's close box is turned into Cancel.
-void frmKestalBooking::closeEvent(QCloseEvent* event) {
-    if (!event->spontaneous()) {
-        event->accept();
-        return;
-    }
-    event->ignore();
-    BookingFinish(true, false);
-}
-
-void frmKestalBooking::reject() {
-    BookingFinish(true, false);
+    lookups()->LoadSetup();
 }
 
 void frmKestalBooking::clearSnapshot() {
     if (AskClearStoredSnapshot()) {
         imgSnapshot_->setPicture(QImage());
-        KestalVisitorPictureDelete(lookups_->tcbVisit(1)->boundValue().toInt32());
+        KestalVisitorPictureDelete(lookups()->tcbVisit(1)->boundValue().toInt32());
     }
     updateClearButton();
 }
 
 void frmKestalBooking::visitorPicked() {
-    KestalVisitorPictureLoad(lookups_->tcbVisit(1)->boundValue().toInt32(), *imgSnapshot_, true);
+    KestalVisitorPictureLoad(lookups()->tcbVisit(1)->boundValue().toInt32(), *imgSnapshot_, true);
     updateClearButton();
 }
 

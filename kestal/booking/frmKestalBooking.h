@@ -8,8 +8,7 @@
 // before its stored date, which it may keep even when that date has passed.
 
 #include "BookingRecords.h"
-
-#include <QDialog>
+#include "KestalEntryWindow.h"
 
 class QGroupBox;
 class QLabel;
@@ -21,15 +20,9 @@ class PictureBox;
 class TimeInput;
 } // namespace forms
 
-namespace tessel {
-class ActionStrip;
-}
-
 namespace kestal {
 
-class KestalLookups;
-
-class frmKestalBooking : public QDialog {
+class frmKestalBooking : public KestalEntryWindow {
     Q_OBJECT
 
 public:
@@ -49,13 +42,11 @@ public:
     const records::BookingRecord& record() const { return record_; }
 
     // Controls, under the names the window gives them (also their object names).
-    KestalLookups* lookups() const { return lookups_; }
     forms::DateInput* tdtTime() const { return tdtTime_; }
     forms::TimeInput* ttmTime() const { return ttmTime_; }
     QLabel* lblTime() const { return lblTime_; }
     forms::PictureBox* imgSnapshot() const { return imgSnapshot_; }
     QPushButton* cmdSnapshot() const { return cmdSnapshot_; }
-    tessel::ActionStrip* actionStrip() const { return actionStrip_; }
 
     QString WindowCaption() const;
 
@@ -72,13 +63,7 @@ public:
     static bool DatesEqual(const kv::Value& a, const kv::Value& b);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-public slots:
-    // Escape is Cancel.
-    void reject() override;
+    void finish(bool close, bool save) override { BookingFinish(close, save); }
 
 private:
     void UIBuild();
@@ -86,22 +71,18 @@ private:
     void visitorPicked();
     void clearSnapshot();
     void updateClearButton();
-    void placeActionStrip();
 
     records::BookingRecord record_;
     records::BookingRecord reference_;
     kv::Value bookingIDProperty_ = kv::Value::null();
     bool dataChanged_ = false;
 
-    KestalLookups* lookups_ = nullptr;
     forms::DateInput* tdtTime_ = nullptr;
     forms::TimeInput* ttmTime_ = nullptr;
     QLabel* lblTime_ = nullptr;
     QGroupBox* fmeSnapshot_ = nullptr;
     forms::PictureBox* imgSnapshot_ = nullptr;
     QPushButton* cmdSnapshot_ = nullptr;
-    tessel::ActionStrip* actionStrip_ = nullptr;
-    QWidget* stripSpace_ = nullptr;
 };
 
 } // namespace kestal

@@ -1,14 +1,12 @@
 #include "BookingRecords.h"
 
+#include "RecordValues.h"
+
 namespace kestal::records {
 
 namespace {
 
 const QString kCRLF = QStringLiteral("\r\n");
-
-qint32 int32Of(const kv::Value& v) {
-    return v.isNumeric() && !v.isNull() ? v.toInt32() : 0;
-}
 
 } // namespace
 
@@ -23,10 +21,10 @@ BookingRecord LoadBooking(kv::KvDAOConnection& db, qint32 bookingID) {
         kv::KvDAOGetRecordsetRO(db, sql, dao::dbOpenForwardOnly, true);
     if (kv::KvDAORecordsetIsValid(rs.get(), true)) {
         r.BookingID = rs->value(QStringLiteral("BookingID"));
-        r.VisitorID = int32Of(rs->value(QStringLiteral("VisitorID")));
-        r.CompanyID = int32Of(rs->value(QStringLiteral("CompanyID")));
+        r.VisitorID = Int32Of(rs->value(QStringLiteral("VisitorID")));
+        r.CompanyID = Int32Of(rs->value(QStringLiteral("CompanyID")));
         r.HostID = rs->value(QStringLiteral("HostID"));
-        r.VTID = int32Of(rs->value(QStringLiteral("VTID")));
+        r.VTID = Int32Of(rs->value(QStringLiteral("VTID")));
         r.BookedDate = rs->value(QStringLiteral("BookedDate"));
         r.BookedTime = rs->value(QStringLiteral("BookedTime"));
     }
@@ -38,7 +36,7 @@ bool SaveBooking(kv::KvDAOConnection& db, BookingRecord& record) {
     QString sql = QStringLiteral("SELECT * FROM Bookings") + kCRLF;
     const bool isNew = record.BookingID.isNull();
     if (!isNew)
-        sql += QStringLiteral("WHERE BookingID =") + QString::number(int32Of(record.BookingID));
+        sql += QStringLiteral("WHERE BookingID =") + QString::number(Int32Of(record.BookingID));
     sql += QStringLiteral(";");
     // A new booking only adds: opened for appending, no other booking is read.
     std::unique_ptr<dao::Recordset> rs =

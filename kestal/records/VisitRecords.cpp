@@ -1,5 +1,7 @@
 #include "VisitRecords.h"
 
+#include "RecordValues.h"
+
 namespace kestal::records {
 
 namespace {
@@ -7,10 +9,6 @@ namespace {
 const QString kCRLF = QStringLiteral("\r\n");
 // A time of day is stored on the engine's zero date.
 const QDate kDayZero(1899, 12, 30);
-
-qint32 int32Of(const kv::Value& v) {
-    return v.isNumeric() && !v.isNull() ? v.toInt32() : 0;
-}
 
 } // namespace
 
@@ -25,10 +23,10 @@ VisitRecord LoadVisit(kv::KvDAOConnection& db, qint32 visitID) {
         kv::KvDAOGetRecordsetRO(db, sql, dao::dbOpenForwardOnly, true);
     if (kv::KvDAORecordsetIsValid(rs.get(), true)) {
         r.VisitID = rs->value(QStringLiteral("VisitID"));
-        r.VisitorID = int32Of(rs->value(QStringLiteral("VisitorID")));
-        r.CompanyID = int32Of(rs->value(QStringLiteral("CompanyID")));
+        r.VisitorID = Int32Of(rs->value(QStringLiteral("VisitorID")));
+        r.CompanyID = Int32Of(rs->value(QStringLiteral("CompanyID")));
         r.HostID = rs->value(QStringLiteral("HostID"));
-        r.VTID = int32Of(rs->value(QStringLiteral("VTID")));
+        r.VTID = Int32Of(rs->value(QStringLiteral("VTID")));
         r.VehicleReg = rs->value(QStringLiteral("VehicleReg"));
         r.DateIn = rs->value(QStringLiteral("DateIn"));
         r.TimeIn = rs->value(QStringLiteral("TimeIn"));
@@ -50,10 +48,10 @@ VisitRecord LoadVisitFromBooking(kv::KvDAOConnection& db, qint32 bookingID) {
     std::unique_ptr<dao::Recordset> rs =
         kv::KvDAOGetRecordsetRO(db, sql, dao::dbOpenForwardOnly, true);
     if (kv::KvDAORecordsetIsValid(rs.get(), true)) {
-        r.VisitorID = int32Of(rs->value(QStringLiteral("VisitorID")));
-        r.CompanyID = int32Of(rs->value(QStringLiteral("CompanyID")));
+        r.VisitorID = Int32Of(rs->value(QStringLiteral("VisitorID")));
+        r.CompanyID = Int32Of(rs->value(QStringLiteral("CompanyID")));
         r.HostID = rs->value(QStringLiteral("HostID"));
-        r.VTID = int32Of(rs->value(QStringLiteral("VTID")));
+        r.VTID = Int32Of(rs->value(QStringLiteral("VTID")));
         r.IsNew = true;
     }
     kv::KvDAOCloseObject(rs);

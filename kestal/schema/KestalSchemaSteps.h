@@ -13,7 +13,7 @@ enum class Store { File, Server };
 QString textCollation();
 
 // Creates everything of version 1 in an empty database.
-QStringList version1Statements(Store store);
+QStringList version1Statements(Store where);
 
 // The statement with every name of the schema in brackets, so that the server keeps the
 // names' spelling (it would fold a bare name to lower case).

@@ -3,22 +3,15 @@
 
 #include "frmKestalVisit.h"
 
-#include "ActionStrip.h"
 #include "DataCombo.h"
-#include "DataGrid.h"
 #include "DateInput.h"
-#include "KestalLookups.h"
 #include "PictureBox.h"
-#include "Prompter.h"
-#include "QuickSearchUI.h"
 #include "ScreenTwips.h"
 #include "TimeInput.h"
 #include "mdlKestalPictureUtils.h"
 #include "mdlKvKestalCamUtils.h"
 #include "mdlKvTrueDBInputUtils.h"
 
-#include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,9 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace kestal {
 
@@ -45,9 +35,9 @@ QSize snapshotSize(const QWidget* w) {
 
 } // namespace
 
-frmKestalVisit::frmKestalVisit(QWidget* parent) : QDialog(parent) {
+frmKestalVisit::frmKestalVisit(QWidget* parent)
+    : KestalEntryWindow(KestalLookups::Host::Visit, parent) {
     setObjectName(QStringLiteral("frmKestalVisit"));
-    setModal(true);
     UIBuild();
     LoadSetup();
 }
@@ -55,33 +45,23 @@ frmKestalVisit::frmKestalVisit(QWidget* parent) : QDialog(parent) {
 frmKestalVisit::~frmKestalVisit() = default;
 
 void frmKestalVisit::UIBuild() {
-    auto* layout = new QVBoxLayout(this);
-    lookups_ = new KestalLookups(KestalLookups::Host::Visit, this);
-    lookups_->bindRecord(&record_.CompanyID, &record_.VisitorID);
-    lookups_->setSelectAllowed([this] { return !record_.Archive; });
-    connect(lookups_, &KestalLookups::visitorPicked, this, &frmKestalVisit::visitorPicked);
-    layout->addWidget(lookups_, 1);
+    lookups()->bindRecord(&record_.CompanyID, &record_.VisitorID);
+    lookups()->setSelectAllowed([this] { return !record_.Archive; });
+    connect(lookups(), &KestalLookups::visitorPicked, this, &frmKestalVisit::visitorPicked);
 
     auto* lower = new QHBoxLayout;
     lower->addWidget(UIBuildSnapshot());
     lower->addWidget(UIBuildDetails(), 1);
-    layout->addLayout(lower);
+    addDetails(lower);
 
-    actionStrip_ = new tessel::ActionStrip(this);
-    actionStrip_->setObjectName(QStringLiteral("ActionStrip"));
-    connect(actionStrip_, &tessel::ActionStrip::OKClicked, this,
-            [this] { VisitFinish(true, true); });
-    connect(actionStrip_, &tessel::ActionStrip::CancelClicked, this,
-            [this] { VisitFinish(true, false); });
-    connect(actionStrip_, &tessel::ActionStrip::RequireReposition, this,
-            &frmKestalVisit::placeActionStrip);
-    // Enter anywhere the focus does not use it itself is OK.
-    if (auto* ok = actionStrip_->findChild<QPushButton*>(QStringLiteral("cmdActionStrip0")))
-        ok->setDefault(true);
-    stripSpace_ = new QWidget(this);
-    layout->addWidget(stripSpace_);
-
-    UISetTabOrder();
+    // The keyboard path of a sign-in ends with the registration before OK; the rarer
+    // snapshot buttons come after. The times are shown, never edited: the keyboard passes
+    // them by.
+    setKeyboardPath({txtVehicleReg_}, {cmdSnapshot_[1], cmdSnapshot_[2], cmdSnapshot_[0]});
+    for (int i = 0; i < 2; ++i) {
+        tdtTime_[i]->editor()->setFocusPolicy(Qt::ClickFocus);
+        ttmTime_[i]->editor()->setFocusPolicy(Qt::ClickFocus);
+    }
     resize(kv::ui::twipsToPixelsX(this, 10400), kv::ui::twipsToPixelsY(this, 7600));
 }
 
@@ -140,29 +120,6 @@ QGroupBox* frmKestalVisit::UIBuildSnapshot() {
     return fmeSnapshot_;
 }
 
-// The keyboard path of a sign-in: search, grid, visitor, host, type, registration, OK;
-// the rarer buttons come after.
-void frmKestalVisit::UISetTabOrder() {
-    auto* search = lookups_->qscCompany()->findChild<QComboBox*>(QStringLiteral("cboQuickSearch"));
-    QList<QWidget*> chain;
-    if (search)
-        chain << search;
-    chain << lookups_->tdbVIS()->view() << lookups_->tcbVisit(1) << lookups_->tcbVisit(2)
-          << lookups_->tcbVisit(3) << txtVehicleReg_;
-    for (auto* button : actionStrip_->findChildren<QPushButton*>())
-        chain << button;
-    for (int i = 0; i < 3; ++i)
-        chain << lookups_->cmdAdd(i) << lookups_->cmdEdit(i);
-    chain << cmdSnapshot_[1] << cmdSnapshot_[2] << cmdSnapshot_[0];
-    for (int i = 1; i < chain.size(); ++i)
-        setTabOrder(chain[i - 1], chain[i]);
-    // The times are shown, never edited: the keyboard passes them by.
-    for (int i = 0; i < 2; ++i) {
-        tdtTime_[i]->editor()->setFocusPolicy(Qt::ClickFocus);
-        ttmTime_[i]->editor()->setFocusPolicy(Qt::ClickFocus);
-    }
-}
-
 void frmKestalVisit::LoadSetup() {
     cmdSnapshot_[1]->setEnabled(CameraPresent());
     for (int i = 0; i < 2; ++i) {
@@ -173,47 +130,7 @@ void frmKestalVisit::LoadSetup() {
         ttmTime_[i]->setReadOnly(true);
         kv::KvInputLockByField(nullptr, *ttmTime_[i]);
     }
-    lookups_->LoadSetup();
-}
-
-void frmKestalVisit::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    placeActionStrip();
-    // A sign-in starts by searching for the company.
-    if (auto* search =
-            lookups_->qscCompany()->findChild<QComboBox*>(QStringLiteral("cboQuickSearch"))) {
-        search->setFocus(Qt::OtherFocusReason);
-        if (search->lineEdit())
-            search->lineEdit()->selectAll();
-    }
-}
-
-void frmKestalVisit::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    placeActionStrip();
-}
-
-void frmKestalVisit::placeActionStrip() {
-    const int margin = layout() ? layout()->contentsMargins().right() : 0;
-    stripSpace_->setFixedHeight(actionStrip_->height());
-    actionStrip_->move(width() - actionStrip_->width() - margin,
-                       height() - actionStrip_->height() - margin);
-    actionStrip_->raise();
-}
-
-// Only the user's close box is turned into Cancel; a close for any other reason (the
-// program ending) goes ahead.
-void frmKestalVisit::closeEvent(QCloseEvent* event) {
-    if (!event->spontaneous()) {
-        event->accept();
-        return;
-    }
-    event->ignore();
-    VisitFinish(true, false);
-}
-
-void frmKestalVisit::reject() {
-    VisitFinish(true, false);
+    lookups()->LoadSetup();
 }
 
 // Letters typed into the registration become capitals; pasted text is kept as it is.
@@ -237,7 +154,7 @@ void frmKestalVisit::SnapshotClicked(int index) {
         if (AskClearStoredSnapshot()) {
             snapshotPending_ = false;
             imgStored_->setPicture(QImage());
-            KestalVisitorPictureDelete(lookups_->tcbVisit(1)->boundValue().toInt32());
+            KestalVisitorPictureDelete(lookups()->tcbVisit(1)->boundValue().toInt32());
         }
         break;
     case 1:
@@ -254,7 +171,7 @@ void frmKestalVisit::SnapshotClicked(int index) {
 }
 
 void frmKestalVisit::visitorPicked() {
-    KestalVisitorPictureLoad(lookups_->tcbVisit(1)->boundValue().toInt32(), *imgStored_, true);
+    KestalVisitorPictureLoad(lookups()->tcbVisit(1)->boundValue().toInt32(), *imgStored_, true);
     updateClearButton();
 }
 

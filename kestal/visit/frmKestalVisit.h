@@ -8,9 +8,9 @@
 // The window keeps the record being edited and a reference copy taken at load and at each
 // save; "changed" is the difference between the two.
 
+#include "KestalEntryWindow.h"
 #include "VisitRecords.h"
 
-#include <QDialog>
 #include <array>
 
 class QGroupBox;
@@ -24,15 +24,9 @@ class PictureBox;
 class TimeInput;
 } // namespace forms
 
-namespace tessel {
-class ActionStrip;
-}
-
 namespace kestal {
 
-class KestalLookups;
-
-class frmKestalVisit : public QDialog {
+class frmKestalVisit : public KestalEntryWindow {
     Q_OBJECT
 
 public:
@@ -55,7 +49,6 @@ public:
     bool SnapshotPending() const { return snapshotPending_; }
 
     // Controls, under the names the window gives them (also their object names).
-    KestalLookups* lookups() const { return lookups_; }
     QLineEdit* txtVehicleReg() const { return txtVehicleReg_; }
     forms::DateInput* tdtTime(int index) const { return tdtTime_.at(index); }
     forms::TimeInput* ttmTime(int index) const { return ttmTime_.at(index); }
@@ -64,7 +57,6 @@ public:
     forms::PictureBox* imgSnapshotStored() const { return imgStored_; }
     QLabel* imgSnapshotCaptured() const { return imgCaptured_; }
     QPushButton* cmdSnapshot(int index) const { return cmdSnapshot_.at(index); }
-    tessel::ActionStrip* actionStrip() const { return actionStrip_; }
 
     QString WindowCaption() const;
 
@@ -82,25 +74,17 @@ public:
     void SnapshotClicked(int index);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void finish(bool close, bool save) override { VisitFinish(close, save); }
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-public slots:
-    // Escape is Cancel.
-    void reject() override;
 
 private:
     void UIBuild();
     QWidget* UIBuildDetails();
     QGroupBox* UIBuildSnapshot();
-    void UISetTabOrder();
     void LoadSetup();
     void LoadVisitorPicture();
     void visitorPicked();
     void updateClearButton();
-    void placeActionStrip();
 
     records::VisitRecord record_;
     records::VisitRecord reference_;
@@ -110,7 +94,6 @@ private:
     bool badgePrinted_ = false;
     bool snapshotPending_ = false;
 
-    KestalLookups* lookups_ = nullptr;
     QLineEdit* txtVehicleReg_ = nullptr;
     std::array<forms::DateInput*, 2> tdtTime_{};
     std::array<forms::TimeInput*, 2> ttmTime_{};
@@ -119,8 +102,6 @@ private:
     forms::PictureBox* imgStored_ = nullptr;
     QLabel* imgCaptured_ = nullptr;
     std::array<QPushButton*, 3> cmdSnapshot_{};
-    tessel::ActionStrip* actionStrip_ = nullptr;
-    QWidget* stripSpace_ = nullptr;
 };
 
 } // namespace kestal

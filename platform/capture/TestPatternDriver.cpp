@@ -33,7 +33,7 @@ void paintPattern(QImage& image, qint64 n, qint32 brightness) {
     // A square sweeping across shows the preview is live.
     const int side = qMax(8, h / 4);
     const int span = qMax(1, w - side);
-    const int x = static_cast<int>(n * 4 % (2 * span));
+    const int x = static_cast<int>(n * 4 % (qint64(2) * span));
     p.fillRect(x < span ? x : 2 * span - x, h - side - 2, side, side, QColor(40, 40, 40));
     QFont font = p.font();
     font.setPixelSize(qMax(10, h / 4));

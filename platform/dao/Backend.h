@@ -7,16 +7,40 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace dao::detail {
 
 class DatabaseImpl : public Database {
 public:
+    // What every store answers alike. A closed database answers 3420. The built-in
+    // properties (Name, Connect, Updatable, Transactions) come first; the others live in
+    // the store's properties table, where a built-in one cannot be set (3270) and a name
+    // is made once (3367).
+    int RecordsAffected() const final { return recordsAffected_; }
+    Value Property(const QString& name) const final;
+    void SetProperty(const QString& name, const Value& v) final;
+    void CreateProperty(const QString& name, int type, const Value& v) final;
+
     virtual void beginTrans() = 0;
     virtual void commitTrans() = 0;
     virtual void rollback() = 0;
     // How long a statement waits for another process's lock (milliseconds).
     virtual void setLockTimeoutMs(int ms) = 0;
+
+protected:
+    // The kinds of recordset every store opens; 3001 for any other.
+    static void checkRecordsetType(int type);
+
+    virtual bool readOnly() const = 0;
+    // The properties table: a property's value (none when it is not there); a new value
+    // (false when there is no such row); a new row, the table made on first use (3022 when
+    // the name is there).
+    virtual std::optional<Value> storedProperty(const QString& name) const = 0;
+    virtual bool storeProperty(const QString& name, const Value& v) = 0;
+    virtual void addStoredProperty(const QString& name, int type, const Value& v) = 0;
+
+    int recordsAffected_ = 0;
 };
 
 struct OpenRequest {

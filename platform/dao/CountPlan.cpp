@@ -78,9 +78,8 @@ qsizetype plainFrom(const QList<Tok>& t, qsizetype select) {
             ++depth;
         else if (t[i].isChar(')'))
             --depth;
-        else if (t[i].is("SELECT") || t[i].is("OVER"))
-            return -1;
-        else if (isAggregate(t[i]) && i + 1 < t.size() && t[i + 1].isChar('('))
+        else if (t[i].is("SELECT") || t[i].is("OVER") ||
+                 (isAggregate(t[i]) && i + 1 < t.size() && t[i + 1].isChar('(')))
             return -1;
         else if (depth == 0 && t[i].is("FROM"))
             return i;
@@ -233,7 +232,7 @@ bool prepares(sqlite3* db, const QString& sql) {
 } // namespace
 
 QString countStatement(sqlite3* db, const QString& body) {
-    const QString whole = QStringLiteral("SELECT count(*) FROM (%1)").arg(body);
+    QString whole = QStringLiteral("SELECT count(*) FROM (%1)").arg(body);
     const QList<Tok> t = lex(body);
     const qsizetype from = plainFrom(t, 0);
     // The body must be its select list over one view and nothing else.

@@ -8,7 +8,7 @@
 
 namespace dao::detail {
 
-CountReader::CountReader(QString path, QByteArray key)
+CountReader::CountReader(const QString& path, QByteArray key)
     : file_(QFile::encodeName(path)), key_(std::move(key)) {
     thread_ = std::thread([this] { run(); });
 }

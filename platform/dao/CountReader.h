@@ -27,7 +27,7 @@ public:
     };
 
     // key: the file's password, empty for a plain file.
-    CountReader(QString path, QByteArray key);
+    CountReader(const QString& path, QByteArray key);
     // Stops the count running (interrupted, not waited for) and drops the queued ones.
     ~CountReader();
     CountReader(const CountReader&) = delete;

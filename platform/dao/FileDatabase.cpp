@@ -73,16 +73,10 @@ void FileDatabase::Execute(const QString& jetSql, int options) {
     c_->touch();
 }
 
-int FileDatabase::RecordsAffected() const {
-    return recordsAffected_;
-}
-
 std::unique_ptr<Recordset> FileDatabase::OpenRecordset(const QString& jetSql, int type,
                                                        int options) {
     c_->handle();
-    if (type != dbOpenDynaset && type != dbOpenSnapshot && type != dbOpenForwardOnly &&
-        type != dbOpenTable)
-        raise(3001);
+    checkRecordsetType(type);
     QueryShape shape;
     if (options & dbSQLPassThrough) {
         shape.body = jetSql;
@@ -128,50 +122,43 @@ QStringList FileDatabase::QueryDefNames() const {
     return namesOfType(c_->handle(), "view");
 }
 
-Value FileDatabase::Property(const QString& name) const {
-    sqlite3* db = c_->handle();
-    if (name.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
-        return Name();
-    if (name.compare(QLatin1String("Connect"), Qt::CaseInsensitive) == 0)
-        return Connect();
-    if (name.compare(QLatin1String("Updatable"), Qt::CaseInsensitive) == 0)
-        return !c_->readOnly();
-    if (name.compare(QLatin1String("Transactions"), Qt::CaseInsensitive) == 0)
-        return true;
-    Statement exists(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = '%1'")
-                             .arg(QLatin1String(kPropertiesTable)));
-    if (exists.step() && exists.int64(0) > 0) {
-        Statement s(db, QStringLiteral("SELECT Type, Value FROM %1 WHERE Name = ?1")
-                            .arg(QLatin1String(kPropertiesTable)));
-        s.bind(1, name);
-        if (s.step()) {
-            const int type = int(s.int64(0));
-            ColumnKind kind = ColumnKind::Dynamic;
-            if (type == dbBoolean)
-                kind = ColumnKind::Boolean;
-            else if (type == dbDate)
-                kind = ColumnKind::DateTime;
-            return readStored(s.get(), 1, kind);
-        }
-    }
-    raise(3270);
+bool FileDatabase::readOnly() const {
+    return c_->readOnly();
 }
 
-void FileDatabase::SetProperty(const QString& name, const Value& v) {
-    Property(name); // 3270 when it does not exist
+std::optional<Value> FileDatabase::storedProperty(const QString& name) const {
+    sqlite3* db = c_->handle();
+    Statement exists(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = '%1'")
+                             .arg(QLatin1String(kPropertiesTable)));
+    if (!exists.step() || exists.int64(0) == 0)
+        return std::nullopt;
+    Statement s(db, QStringLiteral("SELECT Type, Value FROM %1 WHERE Name = ?1")
+                        .arg(QLatin1String(kPropertiesTable)));
+    s.bind(1, name);
+    if (!s.step())
+        return std::nullopt;
+    const int type = int(s.int64(0));
+    ColumnKind kind = ColumnKind::Dynamic;
+    if (type == dbBoolean)
+        kind = ColumnKind::Boolean;
+    else if (type == dbDate)
+        kind = ColumnKind::DateTime;
+    return readStored(s.get(), 1, kind);
+}
+
+bool FileDatabase::storeProperty(const QString& name, const Value& v) {
     Statement s(c_->handle(), QStringLiteral("UPDATE %1 SET Value = ?2 WHERE Name = ?1")
                                   .arg(QLatin1String(kPropertiesTable)));
     s.bind(1, name);
     s.bind(2, v);
     if (s.step() || sqlite3_changes(c_->handle()) == 0)
-        raise(3270); // a built-in property cannot be set
+        return false;
     c_->touch();
+    return true;
 }
 
-void FileDatabase::CreateProperty(const QString& name, int type, const Value& v) {
+void FileDatabase::addStoredProperty(const QString& name, int type, const Value& v) {
     sqlite3* db = c_->handle();
-    if (name.trimmed().isEmpty())
-        raise(3001);
     c_->atomically([&] {
         exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Name TEXT PRIMARY KEY COLLATE "
                                 "JETTEXT, Type INTEGER, Value)")
@@ -181,13 +168,7 @@ void FileDatabase::CreateProperty(const QString& name, int type, const Value& v)
         s.bind(1, name);
         s.bindInt64(2, type);
         s.bind(3, v);
-        try {
-            s.step();
-        } catch (const DaoError& e) {
-            if (e.number() == 3022)
-                raise(3367);
-            throw;
-        }
+        s.step();
     });
 }
 

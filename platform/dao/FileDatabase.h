@@ -14,14 +14,10 @@ public:
     QString Name() const override;
     QString Connect() const override;
     void Execute(const QString& jetSql, int options = 0) override;
-    int RecordsAffected() const override;
     std::unique_ptr<Recordset> OpenRecordset(const QString& jetSql, int type = dbOpenDynaset,
                                              int options = 0) override;
     QStringList TableDefNames() const override;
     QStringList QueryDefNames() const override;
-    Value Property(const QString& name) const override;
-    void SetProperty(const QString& name, const Value& v) override;
-    void CreateProperty(const QString& name, int type, const Value& v) override;
     void Close() override;
     bool isOpen() const override;
     quint64 ChangeCounter() const override;
@@ -31,10 +27,15 @@ public:
     void rollback() override;
     void setLockTimeoutMs(int ms) override;
 
+protected:
+    bool readOnly() const override;
+    std::optional<Value> storedProperty(const QString& name) const override;
+    bool storeProperty(const QString& name, const Value& v) override;
+    void addStoredProperty(const QString& name, int type, const Value& v) override;
+
 private:
     std::shared_ptr<Connection> c_;
     QString connect_;
-    int recordsAffected_ = 0;
     mutable quint64 changeCounter_ = 0;
 };
 

@@ -101,10 +101,7 @@ bool jetLike(const QString& pattern, const QString& text) {
                 starT = t;
                 continue;
             }
-            if (pc == QLatin1Char('?')) {
-                advanced = true;
-                ++p;
-            } else if (pc == QLatin1Char('#')) {
+            if (pc == QLatin1Char('#')) {
                 if (text[t].isDigit()) {
                     advanced = true;
                     ++p;
@@ -121,7 +118,7 @@ bool jetLike(const QString& pattern, const QString& text) {
                     advanced = true;
                     ++p;
                 }
-            } else if (fold(pc) == tc) {
+            } else if (pc == QLatin1Char('?') || fold(pc) == tc) {
                 advanced = true;
                 ++p;
             }

@@ -92,17 +92,11 @@ void OdbcDatabase::Execute(const QString& jetSql, int options) {
         s_->loadNames();
 }
 
-int OdbcDatabase::RecordsAffected() const {
-    return recordsAffected_;
-}
-
 std::unique_ptr<Recordset> OdbcDatabase::OpenRecordset(const QString& jetSql, int type,
                                                        int options) {
     if (!s_->link().isOpen())
         raise(err::ObjectClosed);
-    if (type != dbOpenDynaset && type != dbOpenSnapshot && type != dbOpenForwardOnly &&
-        type != dbOpenTable)
-        raise(err::InvalidArgument);
+    checkRecordsetType(type);
     QString body;
     QList<OrderTerm> order;
     if (type == dbOpenTable) {
@@ -143,56 +137,42 @@ QStringList OdbcDatabase::QueryDefNames() const {
     return relationsOfKind(s_->link(), "'v', 'm'");
 }
 
-Value OdbcDatabase::Property(const QString& name) const {
-    if (name.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
-        return Name();
-    if (name.compare(QLatin1String("Connect"), Qt::CaseInsensitive) == 0)
-        return Connect();
-    if (name.compare(QLatin1String("Updatable"), Qt::CaseInsensitive) == 0)
-        return !s_->readOnly();
-    if (name.compare(QLatin1String("Transactions"), Qt::CaseInsensitive) == 0)
-        return true;
-    const Result exists = s_->link().query(QStringLiteral("SELECT to_regclass('%1') IS NOT NULL")
-                                               .arg(QLatin1String(kPropertiesTable)));
-    if (!exists.rows.empty() && exists.rows[0][0] == QStringLiteral("1")) {
-        const Result r = s_->link().query(
-            QStringLiteral("SELECT \"Type\", \"Value\" FROM %1 WHERE \"Name\" = %2")
-                .arg(QLatin1String(kPropertiesTable), sqlQuote(name)));
-        if (!r.rows.empty())
-            return serverValue(r.rows[0][1],
-                               propertyKind(r.rows[0][0].value_or(QString()).toInt()));
-    }
-    raise(err::PropertyNotFound);
+bool OdbcDatabase::readOnly() const {
+    return s_->readOnly();
 }
 
-void OdbcDatabase::SetProperty(const QString& name, const Value& v) {
-    Property(name); // 3270 when it does not exist
+std::optional<Value> OdbcDatabase::storedProperty(const QString& name) const {
+    const Result exists = s_->link().query(QStringLiteral("SELECT to_regclass('%1') IS NOT NULL")
+                                               .arg(QLatin1String(kPropertiesTable)));
+    if (exists.rows.empty() || exists.rows[0][0] != QStringLiteral("1"))
+        return std::nullopt;
+    const Result r =
+        s_->link().query(QStringLiteral("SELECT \"Type\", \"Value\" FROM %1 WHERE \"Name\" = %2")
+                             .arg(QLatin1String(kPropertiesTable), sqlQuote(name)));
+    if (r.rows.empty())
+        return std::nullopt;
+    return serverValue(r.rows[0][1], propertyKind(r.rows[0][0].value_or(QString()).toInt()));
+}
+
+bool OdbcDatabase::storeProperty(const QString& name, const Value& v) {
     const qint64 changed = s_->link().exec(
         QStringLiteral("UPDATE %1 SET \"Value\" = %2 WHERE \"Name\" = %3")
             .arg(QLatin1String(kPropertiesTable), propertyLiteral(v), sqlQuote(name)));
     if (changed == 0)
-        raise(err::PropertyNotFound); // a built-in property cannot be set
+        return false;
     s_->link().touch();
+    return true;
 }
 
-void OdbcDatabase::CreateProperty(const QString& name, int type, const Value& v) {
-    if (name.trimmed().isEmpty())
-        raise(err::InvalidArgument);
+void OdbcDatabase::addStoredProperty(const QString& name, int type, const Value& v) {
     OdbcLink& link = s_->link();
     link.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (\"Name\" CITEXT PRIMARY KEY, "
                              "\"Type\" INTEGER, \"Value\" TEXT)")
                   .arg(QLatin1String(kPropertiesTable)));
-    try {
-        link.exec(
-            QStringLiteral("INSERT INTO %1 (\"Name\", \"Type\", \"Value\") VALUES (%2, %3, %4)")
-                .arg(QLatin1String(kPropertiesTable), sqlQuote(name))
-                .arg(type)
-                .arg(propertyLiteral(v)));
-    } catch (const DaoError& e) {
-        if (e.number() == err::DuplicateValue)
-            raise(3367);
-        throw;
-    }
+    link.exec(QStringLiteral("INSERT INTO %1 (\"Name\", \"Type\", \"Value\") VALUES (%2, %3, %4)")
+                  .arg(QLatin1String(kPropertiesTable), sqlQuote(name))
+                  .arg(type)
+                  .arg(propertyLiteral(v)));
     link.touch();
 }
 

@@ -130,9 +130,12 @@ void OdbcLink::connect(int loginTimeoutSeconds) {
     SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_);
     SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_);
-    if (loginTimeout_ > 0)
+    if (loginTimeout_ > 0) {
+        // ODBC passes an integer attribute in its pointer argument.
         SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT,
+                          // NOLINTNEXTLINE(performance-no-int-to-ptr)
                           reinterpret_cast<SQLPOINTER>(SQLULEN(loginTimeout_)), 0);
+    }
     const SQLRETURN rc =
         SQLDriverConnectW(dbc_, nullptr, const_cast<SQLWCHAR*>(wide(driverConnect_)), SQL_NTS,
                           nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
@@ -354,10 +357,10 @@ QString driverConnectString(const QString& odbcConnect, QString* source) {
                 out << QStringLiteral("Port=") + value.mid(sep + 1);
                 value = value.left(sep);
             }
-        } else if (is("WSID")) {
-            continue; // the computer's name is for the server's logs; this driver has no slot
-        } else if ((is("UID") || is("PWD")) && value.isEmpty()) {
-            continue; // the login of the data source or of the driver's credential store
+        } else if (is("WSID") || ((is("UID") || is("PWD")) && value.isEmpty())) {
+            // The computer's name is for the server's logs and this driver has no slot for
+            // it; an empty login leaves the data source's or the driver's credential store's.
+            continue;
         }
         out << key + QLatin1Char('=') + value;
     }

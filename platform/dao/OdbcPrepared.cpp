@@ -46,6 +46,8 @@ void OdbcPrepared::prepare() {
                       SQL_NTS));
     check(SQLSetStmtAttr(st, SQL_ATTR_ROW_BIND_TYPE,
                          reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0));
+    // ODBC passes an integer attribute in its pointer argument.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     check(SQLSetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(kBlockRows), 0));
     check(SQLSetStmtAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, &fetched_, 0));
     for (size_t c = 0; c < kinds_.size(); ++c)

@@ -47,8 +47,8 @@ public:
     void noteVisit(qint64 pos) override { visited_ = qMax(visited_, pos + 1); }
 
     qint64 reserveKey() override;
-    void insertRow(qint64 key, const std::vector<int>& columns, const Row& values) override;
-    bool updateRow(qint64 key, const std::vector<int>& columns, const Row& values) override;
+    void insertRow(qint64 key, const std::vector<int>& cols, const Row& values) override;
+    bool updateRow(qint64 key, const std::vector<int>& cols, const Row& values) override;
 
 private:
     struct Page {

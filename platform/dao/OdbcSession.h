@@ -58,7 +58,7 @@ private:
 ColumnKind serverColumnKind(int sqlType, const QString& typeName);
 // A cell's text as the kind reads it.
 kv::Value serverValue(const std::optional<QString>& cell, ColumnKind kind);
-kv::Value serverValue(QStringView cell, ColumnKind kind);
+kv::Value serverValue(QStringView s, ColumnKind kind);
 // A value as a literal of the server's dialect for a column of the kind; raises 3421 when
 // the column cannot hold it.
 QString serverLiteral(const kv::Value& v, ColumnKind kind);

@@ -61,8 +61,8 @@ public:
                                       bool appendOnly) override;
 
     qint64 reserveKey() override;
-    void insertRow(qint64 key, const std::vector<int>& columns, const Row& values) override;
-    bool updateRow(qint64 key, const std::vector<int>& columns, const Row& values) override;
+    void insertRow(qint64 key, const std::vector<int>& cols, const Row& values) override;
+    bool updateRow(qint64 key, const std::vector<int>& cols, const Row& values) override;
 
     // Positions, in the direction asked, of the first row from `from` on that meets the
     // condition (translated), or -1.

@@ -56,7 +56,7 @@ bool decodeKey(const QJsonValue& json, bool isRoot, KeyNode& out) {
     if ((!values.isUndefined() && !values.isArray()) || (!keys.isUndefined() && !keys.isArray())) {
         return false;
     }
-    for (const QJsonValue& v : values.toArray()) {
+    for (const QJsonValue v : values.toArray()) {
         const QJsonValue vName = v.toObject().value(QLatin1String("name"));
         const QJsonValue vData = v.toObject().value(QLatin1String("data"));
         if (!vName.isString() || !vData.isString()) {
@@ -64,7 +64,7 @@ bool decodeKey(const QJsonValue& json, bool isRoot, KeyNode& out) {
         }
         out.values.append(NamedValue{vName.toString(), vData.toString()});
     }
-    for (const QJsonValue& k : keys.toArray()) {
+    for (const QJsonValue k : keys.toArray()) {
         KeyNode child;
         if (!decodeKey(k, false, child)) {
             return false;

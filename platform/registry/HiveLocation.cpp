@@ -25,7 +25,7 @@ QString hiveFolder(Hive hive) {
         const QString moved = folderFromEnvironment("KESTAL_MACHINE_SETTINGS_DIR");
         return moved.isEmpty() ? QStringLiteral("/var/lib/kestal") : moved;
     }
-    const QString moved = folderFromEnvironment("KESTAL_USER_SETTINGS_DIR");
+    QString moved = folderFromEnvironment("KESTAL_USER_SETTINGS_DIR");
     if (!moved.isEmpty()) {
         return moved;
     }

@@ -8,8 +8,8 @@
 #include "DateInput.h"
 #include "EntryWindows.h"
 #include "Format.h"
-#include "KestalFixture.h"
 #include "KestalLookups.h"
+#include "ProgramTest.h"
 #include "TimeInput.h"
 #include "WindowGestures.h"
 #include "frmKestalBooking.h"
@@ -28,16 +28,12 @@ const QTime kNow(14, 30, 15);
 const QDate kDayZero(1899, 12, 30);
 } // namespace
 
-class TstBookingForm : public QObject {
+class TstBookingForm : public EntryWindowTest<frmKestalBooking> {
     Q_OBJECT
-    std::unique_ptr<KestalFixture> fx_;
-    std::unique_ptr<frmKestalBooking> w_;
     qint32 acme_ = 0;
     qint32 ann_ = 0;
     qint32 hana_ = 0;
 
-    kv::ScriptedPrompter& prompter() { return fx_->prompter(); }
-    kestal::KestalLookups* lk() { return w_->lookups(); }
     void open(const kv::Value& key) {
         w_ = std::make_unique<frmKestalBooking>();
         w_->setBookingID(key);
@@ -45,8 +41,6 @@ class TstBookingForm : public QObject {
         w_->show();
         QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
     }
-    void ok() { w_->actionStrip()->findChild<QPushButton*>("cmdActionStrip0")->click(); }
-    void cancel() { w_->actionStrip()->findChild<QPushButton*>("cmdActionStrip1")->click(); }
     void chooseAll() {
         const int row =
             gridTexts(lk()->tdbVIS(), QStringLiteral("CompanyName")).indexOf("Acme Ltd");
@@ -67,17 +61,13 @@ class TstBookingForm : public QObject {
 
 private slots:
     void init() {
-        fx_ = std::make_unique<KestalFixture>();
-        QVERIFY2(fx_->error().isEmpty(), qPrintable(fx_->error()));
-        kv::Clock::setFixed(QDateTime(kToday, kNow));
+        if (!startProgram(QDateTime(kToday, kNow)))
+            return;
         acme_ = addCompany(QStringLiteral("Acme Ltd"));
         ann_ = addVisitor(QStringLiteral("Ann"), acme_);
         hana_ = addHost(QStringLiteral("Hana Host"));
     }
-    void cleanup() {
-        w_.reset();
-        fx_.reset();
-    }
+    void cleanup() { closeProgram(); }
 
     void anUntouchedNewBookingClosesQuietly_data() {
         QTest::addColumn<bool>("viaOK");

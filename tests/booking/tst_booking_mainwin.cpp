@@ -8,8 +8,8 @@
 #include "DataGrid.h"
 #include "DateInput.h"
 #include "EntryWindows.h"
-#include "KestalFixture.h"
 #include "KestalLookups.h"
+#include "ProgramTest.h"
 #include "TimeInput.h"
 #include "WindowGestures.h"
 #include "frmKestalBooking.h"
@@ -32,24 +32,12 @@ const QDate kToday(2026, 12, 7);
 const QTime kNow(9, 15, 0);
 const QDate kDayZero(1899, 12, 30);
 
-void pressOK(QWidget* window) {
-    window->findChild<tessel::ActionStrip*>()
-        ->findChild<QPushButton*>(QStringLiteral("cmdActionStrip0"))
-        ->click();
-}
 } // namespace
 
-class TstBookingMainWin : public QObject {
+class TstBookingMainWin : public MainWindowTest {
     Q_OBJECT
-    std::unique_ptr<KestalFixture> fx_;
-    std::unique_ptr<frmKestalMain> w_;
     qint32 acme_ = 0;
 
-    kv::ScriptedPrompter& prompter() { return fx_->prompter(); }
-    void showWindow() {
-        w_ = showMainWindow();
-        QVERIFY(w_);
-    }
     // Runs a command of a row's popup menu; `act` works on the window it opens, if any.
     void command(int page, int row, const QString& entry,
                  const std::function<void(QWidget*)>& act = {}) {
@@ -85,18 +73,14 @@ class TstBookingMainWin : public QObject {
 
 private slots:
     void init() {
-        fx_ = std::make_unique<KestalFixture>();
-        QVERIFY2(fx_->error().isEmpty(), qPrintable(fx_->error()));
-        kv::Clock::setFixed(QDateTime(kToday, kNow));
+        if (!startProgram(QDateTime(kToday, kNow)))
+            return;
         acme_ = addCompany(QStringLiteral("Acme Ltd"));
         addVisitor(QStringLiteral("Ann"), acme_);
         addVisitor(QStringLiteral("Bob"), acme_);
         addHost(QStringLiteral("Hana Host"));
     }
-    void cleanup() {
-        w_.reset();
-        fx_.reset();
-    }
+    void cleanup() { closeProgram(); }
 
     void editingABooking_data() {
         QTest::addColumn<bool>("byMenu");
@@ -110,7 +94,7 @@ private slots:
                         QTime(9, 0));
         const qint32 bob = fx_->addBooking(QStringLiteral("Bob"), QStringLiteral("Acme Ltd"),
                                            kToday.addDays(2), QTime(10, 0));
-        showWindow();
+        QVERIFY(showWindow());
         w_->tabVIS()->setCurrentIndex(1);
         QCOMPARE(w_->datVIS(1)->currentRow(), 0);
         const auto act = [&](QWidget* modal) {
@@ -134,7 +118,7 @@ private slots:
     // A day at the desk: two visitors booked for today, one arrives and is signed in with
     // a badge, later leaves; the other booking is cancelled.
     void aDayAtTheDesk() {
-        showWindow();
+        QVERIFY(showWindow());
         w_->tabVIS()->setCurrentIndex(1);
         book(QStringLiteral("Ann"), QTime(10, 0));
         book(QStringLiteral("Bob"), QTime(11, 0));

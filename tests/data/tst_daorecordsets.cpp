@@ -13,12 +13,8 @@ enum class Opener { RO, RW, AppendOnly };
 }
 Q_DECLARE_METATYPE(Opener)
 
-class TstDaoRecordsets : public QObject {
+class TstDaoRecordsets : public testdata::WidgetsTest {
     Q_OBJECT
-    QTemporaryDir dir_;
-    QString path_;
-    KvDAOConnection c_;
-    std::shared_ptr<ScriptedPrompter> prompter_;
 
     std::unique_ptr<dao::Recordset> open(Opener how, const QString& sql, bool showErrors = true) {
         switch (how) {
@@ -33,13 +29,9 @@ class TstDaoRecordsets : public QObject {
     }
 
 private slots:
-    void initTestCase() { path_ = testdata::makeWidgetsFile(dir_); }
-    void init() {
-        prompter_ = ScriptedPrompter::install();
-        c_ = testdata::openWidgets(path_);
-        QVERIFY(KvDAOIsConnected(c_));
-    }
-    void cleanup() { KvDAOCloseConnection(c_); }
+    void initTestCase() { makeFile(); }
+    void init() { openFile(); }
+    void cleanup() { closeFile(); }
 
     void readOnlyCannotEditReadWriteCan() {
         auto ro = KvDAOGetRecordsetRO(c_, "SELECT * FROM Widgets ORDER BY Name");

@@ -8,12 +8,8 @@
 
 using namespace kv;
 
-class TstDaoStatements : public QObject {
+class TstDaoStatements : public testdata::WidgetsTest {
     Q_OBJECT
-    QTemporaryDir dir_;
-    QString path_;
-    KvDAOConnection c_;
-    std::shared_ptr<ScriptedPrompter> prompter_;
 
     int count(const QString& where) {
         auto rs = KvDAOGetRecordsetRO(c_, "SELECT WidgetID FROM Widgets WHERE " + where);
@@ -25,15 +21,11 @@ class TstDaoStatements : public QObject {
     }
 
 private slots:
-    void initTestCase() { path_ = testdata::makeWidgetsFile(dir_); }
-    void init() {
-        prompter_ = ScriptedPrompter::install();
-        c_ = testdata::openWidgets(path_);
-        QVERIFY(KvDAOIsConnected(c_));
-    }
+    void initTestCase() { makeFile(); }
+    void init() { openFile(); }
     void cleanup() {
         KvDAOExecuteSQL(c_, "DELETE * FROM Widgets WHERE WidgetID > 2");
-        KvDAOCloseConnection(c_);
+        closeFile();
     }
 
     void executeRuns() {

@@ -251,7 +251,7 @@ private slots:
         QFile f(dir.filePath(kestal::DataFileName()));
         QVERIFY(f.open(QIODevice::ReadWrite));
         const qint64 size = f.size();
-        QVERIFY(size > 4 * 1024);
+        QVERIFY(size > qint64(4) * 1024);
         f.seek(size - 1024 + 100);
         f.write(QByteArray(200, '\x5a'));
         f.close();

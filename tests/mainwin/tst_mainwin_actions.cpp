@@ -3,7 +3,7 @@
 #include "Clock.h"
 #include "DataControl.h"
 #include "DataGrid.h"
-#include "KestalFixture.h"
+#include "ProgramTest.h"
 #include "RecordsetModel.h"
 #include "WindowGestures.h"
 #include "frmKestalMain.h"
@@ -21,16 +21,9 @@ const QDate kToday(2026, 12, 7);
 const QTime kNow(14, 30, 15);
 } // namespace
 
-class TstMainWinActions : public QObject {
+class TstMainWinActions : public MainWindowTest {
     Q_OBJECT
-    std::unique_ptr<KestalFixture> fx_;
-    std::unique_ptr<frmKestalMain> w_;
 
-    void showWindow() {
-        w_ = showMainWindow();
-        QVERIFY(w_);
-    }
-    void selectTab(int page) { w_->tabVIS()->setCurrentIndex(page); }
     // Chooses an entry of the popup menu of a row and lets the chosen command run; nothing
     // is reported as shown when the command never ran.
     PopupSeen choose(int page, int row, const QString& entry) {
@@ -41,15 +34,8 @@ class TstMainWinActions : public QObject {
     }
 
 private slots:
-    void init() {
-        fx_ = std::make_unique<KestalFixture>();
-        QVERIFY2(fx_->error().isEmpty(), qPrintable(fx_->error()));
-        kv::Clock::setFixed(QDateTime(kToday, kNow));
-    }
-    void cleanup() {
-        w_.reset();
-        fx_.reset();
-    }
+    void init() { startProgram(QDateTime(kToday, kNow)); }
+    void cleanup() { closeProgram(); }
 
     void popupMenus_data() {
         QTest::addColumn<int>("page");
@@ -76,7 +62,7 @@ private slots:
                       QStringLiteral("N"));
         fx_->addBooking(QStringLiteral("Cat"), QStringLiteral("Acme"), kToday.addDays(1),
                         QTime(8, 0));
-        showWindow();
+        QVERIFY(showWindow());
         selectTab(page);
         const PopupSeen seen = choose(page, 0, QString());
         QVERIFY(seen.shown);
@@ -106,7 +92,7 @@ private slots:
             fx_->addVisit(QStringLiteral("Ann"), QStringLiteral("Acme"), kToday, QTime(8, 0));
         const qint32 bob =
             fx_->addVisit(QStringLiteral("Bob"), QStringLiteral("Acme"), kToday, QTime(9, 0));
-        showWindow();
+        QVERIFY(showWindow());
         QCOMPARE(w_->datVIS(0)->currentRow(), 0);
         QVERIFY(choose(0, 1, entry).shown);
 
@@ -131,7 +117,7 @@ private slots:
     void aVanishedRowIsLeftAlone() {
         const qint32 ann =
             fx_->addVisit(QStringLiteral("Ann"), QStringLiteral("Acme"), kToday, QTime(8, 0));
-        showWindow();
+        QVERIFY(showWindow());
         const dao::Recordset* listed = w_->datVIS(0)->recordset();
         kestal::SystemDB.Database->Execute(
             QStringLiteral("DELETE * FROM Visits WHERE VisitID=%1").arg(ann));
@@ -146,7 +132,7 @@ private slots:
     // Booking out a visit that is not there changes nothing but still marks the lists it
     // would have changed.
     void bookOutOfAMissingVisit() {
-        showWindow();
+        QVERIFY(showWindow());
         QVERIFY(!w_->PageDirty(0));
         w_->BookOutVisit(4242, true);
         QVERIFY(fx_->visitField(4242, QStringLiteral("VisitID")).isNull());
@@ -166,7 +152,7 @@ private slots:
                                            kToday.addDays(2), QTime(10, 0));
         const qint32 bob = fx_->addBooking(QStringLiteral("Bob"), QStringLiteral("Acme"),
                                            kToday.addDays(3), QTime(11, 0));
-        showWindow();
+        QVERIFY(showWindow());
         selectTab(1);
         fx_->prompter().answer(yes ? kv::MsgResult::Yes : kv::MsgResult::No);
         QVERIFY(choose(1, 1, QStringLiteral("Cancel Future Booking")).shown);
@@ -196,7 +182,7 @@ private slots:
         fx_->addVisit(QStringLiteral("Ann"), QStringLiteral("Acme"), kToday, QTime(8, 0));
         fx_->addBooking(QStringLiteral("Bob"), QStringLiteral("Acme"), kToday.addDays(1),
                         QTime(8, 0));
-        showWindow();
+        QVERIFY(showWindow());
         selectTab(page);
         const PopupSeen seen =
             withPopup([&] { rightClickCell(w_->tdbVIS(page), 0, QStringLiteral("VisitorName")); });
@@ -218,7 +204,7 @@ private slots:
         fx_->addVisit(QStringLiteral("Bob"), QStringLiteral("Acme"), kToday, QTime(9, 0));
         const QString pdf = fx_->folder() + QStringLiteral("badge.pdf");
         fx_->prompter().answerPrinter(confirm, pdf);
-        showWindow();
+        QVERIFY(showWindow());
         QVERIFY(choose(0, 1, QStringLiteral("Re-print Badge")).shown);
         QCOMPARE(fx_->prompter().calls().size(), 1);
         QCOMPARE(fx_->prompter().calls()[0].kind, kv::ScriptedPrompter::Call::Kind::Printer);

@@ -4,8 +4,8 @@
 #include "Clock.h"
 #include "DataControl.h"
 #include "DataGrid.h"
-#include "KestalFixture.h"
 #include "KestalReport.h"
+#include "ProgramTest.h"
 #include "WindowGestures.h"
 #include "frmKestalMain.h"
 #include "mdlKestalMain.h"
@@ -24,10 +24,8 @@ namespace {
 const QDate kToday(2026, 12, 7);
 } // namespace
 
-class TstMainWinElsewhere : public QObject {
+class TstMainWinElsewhere : public MainWindowTest {
     Q_OBJECT
-    std::unique_ptr<KestalFixture> fx_;
-    std::unique_ptr<frmKestalMain> w_;
     QString pdf_;
     qint32 ann_ = 0;
     qint32 bob_ = 0;
@@ -55,25 +53,20 @@ class TstMainWinElsewhere : public QObject {
 
 private slots:
     void init() {
-        fx_ = std::make_unique<KestalFixture>();
-        QVERIFY2(fx_->error().isEmpty(), qPrintable(fx_->error()));
-        kv::Clock::setFixed(QDateTime(kToday, QTime(14, 30)));
+        if (!startProgram(QDateTime(kToday, QTime(14, 30))))
+            return;
         pdf_ = fx_->folder() + QStringLiteral("panic.pdf");
         KestalReport::setPreviewFile(pdf_);
         ann_ = fx_->addVisit(QStringLiteral("Ann Archer"), QStringLiteral("Acme"), kToday,
                              QTime(8, 0));
         bob_ =
             fx_->addVisit(QStringLiteral("Bob Brown"), QStringLiteral("Acme"), kToday, QTime(9, 0));
-        w_ = showMainWindow();
-        QVERIFY(w_);
+        QVERIFY(showWindow());
         QCOMPARE(onSite(), (QStringList{"Ann Archer", "Bob Brown"}));
     }
     void cleanup() {
         KestalReport::setPreviewFile(QString());
-        w_.reset();
-        if (fx_)
-            QCOMPARE(fx_->prompter().calls().size(), 0);
-        fx_.reset();
+        closeProgram(true);
     }
 
     void panicListIsReadWhenPrinted_data() {

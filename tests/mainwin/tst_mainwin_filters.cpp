@@ -2,8 +2,8 @@
 #include "Clock.h"
 #include "DataControl.h"
 #include "DataGrid.h"
-#include "KestalFixture.h"
 #include "KvFilters.h"
+#include "ProgramTest.h"
 #include "RecordsetModel.h"
 #include "WindowGestures.h"
 #include "frmKestalMain.h"
@@ -29,10 +29,8 @@ const QStringList kAll = {"Dan Dyer", "Bob Baker", "Cat Cole", "Ann Archer"};
 
 } // namespace
 
-class TstMainWinFilters : public QObject {
+class TstMainWinFilters : public MainWindowTest {
     Q_OBJECT
-    std::unique_ptr<KestalFixture> fx_;
-    std::unique_ptr<frmKestalMain> w_;
 
     forms::DataGrid* history() const { return w_->tdbVIS(frmKestalMain::PageHistory); }
     QStringList listed() const { return columnTexts(history(), QStringLiteral("VisitorName")); }
@@ -63,9 +61,8 @@ class TstMainWinFilters : public QObject {
 
 private slots:
     void init() {
-        fx_ = std::make_unique<KestalFixture>();
-        QVERIFY2(fx_->error().isEmpty(), qPrintable(fx_->error()));
-        kv::Clock::setFixed(QDateTime(QDate(2026, 12, 7), QTime(14, 30)));
+        if (!startProgram(QDateTime(QDate(2026, 12, 7), QTime(14, 30))))
+            return;
         fx_->addVisit(QStringLiteral("Ann Archer"), QStringLiteral("Acme"), QDate(2026, 12, 1),
                       QTime(9, 0), QStringLiteral("N"));
         fx_->addVisit(QStringLiteral("Bob Baker"), QStringLiteral("Acme"), QDate(2026, 12, 3),
@@ -80,12 +77,7 @@ private slots:
         w_->tabVIS()->setCurrentIndex(frmKestalMain::PageHistory);
         QCOMPARE(listed(), kAll);
     }
-    void cleanup() {
-        w_.reset();
-        if (fx_)
-            QCOMPARE(fx_->prompter().calls().size(), 0);
-        fx_.reset();
-    }
+    void cleanup() { closeProgram(true); }
 
     void byMenu_data() {
         QTest::addColumn<QString>("visitor"); // the row right-clicked

@@ -3,7 +3,7 @@
 #include "Clock.h"
 #include "DataControl.h"
 #include "DataGrid.h"
-#include "KestalFixture.h"
+#include "ProgramTest.h"
 #include "WindowGestures.h"
 #include "frmKestalMain.h"
 #include "frmSS.h"
@@ -19,21 +19,12 @@
 using kestal::frmKestalMain;
 using namespace testsupport;
 
-class TstMainWinFindVisits : public QObject {
+class TstMainWinFindVisits : public MainWindowTest {
     Q_OBJECT
-    std::unique_ptr<KestalFixture> fx_;
 
 private slots:
-    void init() {
-        fx_ = std::make_unique<KestalFixture>();
-        QVERIFY2(fx_->error().isEmpty(), qPrintable(fx_->error()));
-        kv::Clock::setFixed(QDateTime(QDate(2026, 12, 7), QTime(14, 30)));
-    }
-    void cleanup() {
-        if (fx_)
-            QCOMPARE(fx_->prompter().calls().size(), 0);
-        fx_.reset();
-    }
+    void init() { startProgram(QDateTime(QDate(2026, 12, 7), QTime(14, 30))); }
+    void cleanup() { closeProgram(true); }
 
     void findsAndShowsAVisit_data() {
         QTest::addColumn<int>("row"); // in the results, newest first

@@ -3,8 +3,8 @@
 #include "Clock.h"
 #include "DataControl.h"
 #include "DataGrid.h"
-#include "KestalFixture.h"
 #include "KestalReport.h"
+#include "ProgramTest.h"
 #include "RecordsetModel.h"
 #include "WindowGestures.h"
 #include "frmKestalMain.h"
@@ -22,10 +22,8 @@ namespace {
 const QDate kToday(2026, 12, 7);
 } // namespace
 
-class TstMainWinKeys : public QObject {
+class TstMainWinKeys : public MainWindowTest {
     Q_OBJECT
-    std::unique_ptr<KestalFixture> fx_;
-    std::unique_ptr<frmKestalMain> w_;
 
     // Puts the keyboard on a cell of a page's list.
     QTableView* focusCell(int page, int row, const QString& field) {
@@ -37,17 +35,10 @@ class TstMainWinKeys : public QObject {
     }
 
 private slots:
-    void init() {
-        fx_ = std::make_unique<KestalFixture>();
-        QVERIFY2(fx_->error().isEmpty(), qPrintable(fx_->error()));
-        kv::Clock::setFixed(QDateTime(kToday, QTime(14, 30)));
-    }
+    void init() { startProgram(QDateTime(kToday, QTime(14, 30))); }
     void cleanup() {
         KestalReport::setPreviewFile(QString());
-        w_.reset();
-        if (fx_)
-            QCOMPARE(fx_->prompter().calls().size(), 0);
-        fx_.reset();
+        closeProgram(true);
     }
 
     void menuKeyOnACurrentRow_data() {
@@ -64,8 +55,7 @@ private slots:
             fx_->addVisit(QStringLiteral("Ann"), QStringLiteral("Acme"), kToday, QTime(8, 0));
         const qint32 bob =
             fx_->addVisit(QStringLiteral("Bob"), QStringLiteral("Acme"), kToday, QTime(9, 0));
-        w_ = showMainWindow();
-        QVERIFY(w_);
+        QVERIFY(showWindow());
         QTableView* view = focusCell(frmKestalMain::PageCurrent, 1, QStringLiteral("HostName"));
         const PopupSeen seen = withPopup(
             [&] { QTest::keyClick(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers)); },
@@ -84,8 +74,7 @@ private slots:
                       QStringLiteral("N"));
         fx_->addVisit(QStringLiteral("Bob"), QStringLiteral("Birch"), kToday.addDays(-1),
                       QTime(9, 0), QStringLiteral("N"));
-        w_ = showMainWindow();
-        QVERIFY(w_);
+        QVERIFY(showWindow());
         w_->tabVIS()->setCurrentIndex(frmKestalMain::PageHistory);
         QTableView* view = focusCell(frmKestalMain::PageHistory, 1, QStringLiteral("CompanyName"));
         QVERIFY(withPopup([&] { QTest::keyClick(view, Qt::Key_Menu); },
@@ -111,8 +100,7 @@ private slots:
         QFETCH(QKeySequence, key);
         QFETCH(QList<int>, pages);
         fx_->addVisit(QStringLiteral("Ann"), QStringLiteral("Acme"), kToday, QTime(8, 0));
-        w_ = showMainWindow();
-        QVERIFY(w_);
+        QVERIFY(showWindow());
         for (int expected : pages) {
             QWidget* focus = w_->tdbVIS(w_->CurrentPage())->view();
             focus->setFocus();
@@ -127,8 +115,7 @@ private slots:
         fx_->addVisit(QStringLiteral("Olive Onsite"), QStringLiteral("Acme"), kToday, QTime(8, 0));
         const QString pdf = fx_->folder() + QStringLiteral("panic.pdf");
         KestalReport::setPreviewFile(pdf);
-        w_ = showMainWindow();
-        QVERIFY(w_);
+        QVERIFY(showWindow());
         w_->tabVIS()->setCurrentIndex(frmKestalMain::PageHistory);
         w_->tdbVIS(frmKestalMain::PageHistory)->view()->setFocus();
         QTest::keySequence(w_->tdbVIS(frmKestalMain::PageHistory)->view(),

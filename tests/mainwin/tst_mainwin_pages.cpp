@@ -4,7 +4,7 @@
 #include "Column.h"
 #include "DataControl.h"
 #include "DataGrid.h"
-#include "KestalFixture.h"
+#include "ProgramTest.h"
 #include "RecordsetModel.h"
 #include "WindowGestures.h"
 #include "frmKestalMain.h"
@@ -22,29 +22,12 @@
 using kestal::frmKestalMain;
 using namespace testsupport;
 
-class TstMainWinPages : public QObject {
+class TstMainWinPages : public MainWindowTest {
     Q_OBJECT
-    std::unique_ptr<KestalFixture> fx_;
-    std::unique_ptr<frmKestalMain> w_;
-
-    void showWindow() {
-        w_ = showMainWindow();
-        QVERIFY(w_);
-    }
-    void selectTab(int page) { w_->tabVIS()->setCurrentIndex(page); }
 
 private slots:
-    void init() {
-        fx_ = std::make_unique<KestalFixture>();
-        QVERIFY2(fx_->error().isEmpty(), qPrintable(fx_->error()));
-        kv::Clock::setFixed(QDateTime(QDate(2026, 12, 7), QTime(14, 30)));
-    }
-    void cleanup() {
-        w_.reset();
-        if (fx_)
-            QCOMPARE(fx_->prompter().calls().size(), 0);
-        fx_.reset();
-    }
+    void init() { startProgram(QDateTime(QDate(2026, 12, 7), QTime(14, 30))); }
+    void cleanup() { closeProgram(true); }
 
     // Nothing is read before the window is shown; then only the Current list.
     void emptyFileReadsCurrentOnly() {
@@ -102,7 +85,7 @@ private slots:
         QFETCH(QStringList, widthsMM);
         QFETCH(QStringList, formats);
         QFETCH(QString, gridCaption);
-        showWindow();
+        QVERIFY(showWindow());
         selectTab(page);
         forms::DataGrid* grid = w_->tdbVIS(page);
         QVERIFY(w_->datVIS(page)->hasRecordset());
@@ -126,7 +109,7 @@ private slots:
     }
 
     void bookoutModeHasItsTip() {
-        showWindow();
+        QVERIFY(showWindow());
         selectTab(2);
         forms::DataGrid* grid = w_->tdbVIS(2);
         const int bm = grid->column(QStringLiteral("BookoutMode"))->index();
@@ -141,7 +124,7 @@ private slots:
     void futureReadOnce() {
         fx_->addBooking(QStringLiteral("Ann Archer"), QStringLiteral("Acme"), QDate(2026, 12, 9),
                         QTime(9, 0));
-        showWindow();
+        QVERIFY(showWindow());
         selectTab(1);
         const dao::Recordset* first = w_->datVIS(1)->recordset();
         QVERIFY(first);
@@ -177,7 +160,7 @@ private slots:
                 fx_->addVisit(name, QStringLiteral("Acme"), day, QTime(8, 15),
                               page == 2 ? QStringLiteral("N") : QString());
         }
-        showWindow();
+        QVERIFY(showWindow());
         selectTab(page);
         QCOMPARE(columnTexts(w_->tdbVIS(page), QStringLiteral("VisitorName")), visitors);
     }
@@ -191,7 +174,7 @@ private slots:
                 "INSERT INTO Visits (VisitorID, HostID, VTID, DateIn, TimeIn, DateOut, TimeOut, "
                 "Archive, AdminBookOut, BookoutMode) SELECT VisitorID, HostID, VTID, DateIn, "
                 "TimeIn, DateOut, TimeOut, Archive, AdminBookOut, BookoutMode FROM Visits"));
-        showWindow();
+        QVERIFY(showWindow());
         selectTab(2);
         QTableView* view = w_->tdbVIS(2)->view();
         QVERIFY(w_->tdbVIS(2)->model()->rowCount() < 4096);
@@ -215,7 +198,7 @@ private slots:
         QFETCH(int, page);
         QFETCH(QString, caption);
         QFETCH(bool, enabled);
-        showWindow();
+        QVERIFY(showWindow());
         selectTab(2 - page); // arrive from another page
         selectTab(page);
         QCOMPARE(w_->cmdAction(1)->text(), caption);
@@ -228,7 +211,7 @@ private slots:
                       QTime(8, 0));
         const qint32 bob = fx_->addVisit(QStringLiteral("Bob"), QStringLiteral("Acme"),
                                          QDate(2026, 12, 7), QTime(9, 0));
-        showWindow();
+        QVERIFY(showWindow());
         QCOMPARE(w_->datVIS(0)->currentRow(), 0);
         w_->PageVISSelectRecord(0, bob, QStringLiteral("VisitID"));
         QCOMPARE(w_->datVIS(0)->currentRow(), 1);
@@ -302,7 +285,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, tip);
         QFETCH(bool, enabled);
-        showWindow();
+        QVERIFY(showWindow());
         QObject* o = w_->findChild<QObject*>(name);
         QVERIFY2(o, qPrintable(name));
         const QVariant title = o->property("title");
@@ -323,7 +306,7 @@ private slots:
         rs->Close();
         QVERIFY(!definition.isEmpty());
         db.Execute(QStringLiteral("DROP VIEW vwVisitsHistory"), dao::dbSQLPassThrough);
-        showWindow();
+        QVERIFY(showWindow());
         selectTab(2);
         const qsizetype boxes = fx_->prompter().messages().size();
         QVERIFY(boxes > 0);
@@ -342,7 +325,7 @@ private slots:
     // The window stays open through the night: the date follows the clock.
     void dateStaysCurrentPastMidnight() {
         kv::Clock::setFixed(QDateTime(QDate(2026, 12, 7), QTime(23, 59, 59)));
-        showWindow();
+        QVERIFY(showWindow());
         auto* date = w_->findChild<QLabel*>(QStringLiteral("sbrDate"));
         QVERIFY(date);
         QCOMPARE(date->text(), QStringLiteral("07/12/2026"));
@@ -351,7 +334,7 @@ private slots:
     }
 
     void tabsAndWindow() {
-        showWindow();
+        QVERIFY(showWindow());
         QCOMPARE(w_->windowTitle(), QStringLiteral("Tollan Lite"));
         QTabBar* tabs = w_->tabVIS();
         QCOMPARE(tabs->count(), 3);

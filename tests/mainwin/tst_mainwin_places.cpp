@@ -2,7 +2,7 @@
 // gave the columns, through a restart (a new window reading the user's settings).
 #include "Column.h"
 #include "DataGrid.h"
-#include "KestalFixture.h"
+#include "ProgramTest.h"
 #include "RecordsetModel.h"
 #include "RegistryUtils.h"
 #include "WindowGestures.h"
@@ -29,23 +29,18 @@ int widthOf(frmKestalMain& w, int page, const QString& field) {
 }
 } // namespace
 
-class TstMainWinPlaces : public QObject {
+class TstMainWinPlaces : public MainWindowTest {
     Q_OBJECT
-    std::unique_ptr<KestalFixture> fx_;
 
 private slots:
     void init() {
-        fx_ = std::make_unique<KestalFixture>();
-        QVERIFY2(fx_->error().isEmpty(), qPrintable(fx_->error()));
+        if (!startProgram())
+            return;
         fx_->addVisit(QStringLiteral("Ann"), QStringLiteral("Acme"), kToday, QTime(8, 0));
         fx_->addVisit(QStringLiteral("Bob"), QStringLiteral("Acme"), kToday, QTime(8, 0),
                       QStringLiteral("N"));
     }
-    void cleanup() {
-        if (fx_)
-            QCOMPARE(fx_->prompter().calls().size(), 0);
-        fx_.reset();
-    }
+    void cleanup() { closeProgram(true); }
 
     void restart_data() {
         QTest::addColumn<bool>("maximised");

@@ -5,9 +5,9 @@
 // written reported as a printer error.
 #include "Clock.h"
 #include "DataGrid.h"
-#include "KestalFixture.h"
 #include "KestalReport.h"
 #include "PrintProgress.h"
+#include "ProgramTest.h"
 #include "ReportPreview.h"
 #include "WindowGestures.h"
 #include "frmKestalMain.h"
@@ -56,10 +56,8 @@ bool whileShown(const std::function<void()>& trigger, const std::function<void(W
 
 } // namespace
 
-class TstMainWinPrinting : public QObject {
+class TstMainWinPrinting : public MainWindowTest {
     Q_OBJECT
-    std::unique_ptr<KestalFixture> fx_;
-    std::unique_ptr<frmKestalMain> w_;
     QString pdf_;
 
     // kRows booked-out visits, each of its own visitor "Visitor 0001"... so that every row
@@ -91,19 +89,16 @@ class TstMainWinPrinting : public QObject {
 
 private slots:
     void init() {
-        fx_ = std::make_unique<KestalFixture>();
-        QVERIFY2(fx_->error().isEmpty(), qPrintable(fx_->error()));
-        kv::Clock::setFixed(QDateTime(QDate(2026, 12, 7), QTime(14, 30)));
+        if (!startProgram(QDateTime(QDate(2026, 12, 7), QTime(14, 30))))
+            return;
         pdf_ = fx_->folder() + QStringLiteral("report.pdf");
         KestalReport::setPreviewFile(pdf_);
         addHistory();
-        w_ = showMainWindow();
-        QVERIFY(w_);
+        QVERIFY(showWindow());
     }
     void cleanup() {
         KestalReport::setPreviewFile(QString());
-        w_.reset();
-        fx_.reset();
+        closeProgram();
     }
 
     // The progress window follows the pages, and the report still has every row once and

@@ -2,8 +2,8 @@
 #include "Clock.h"
 #include "DataGrid.h"
 #include "InstallFolder.h"
-#include "KestalFixture.h"
 #include "KestalReport.h"
+#include "ProgramTest.h"
 #include "WindowGestures.h"
 #include "frmKestalMain.h"
 
@@ -30,25 +30,18 @@ public slots:
     void open(const QUrl& url) { opened << url; }
 };
 
-class TstMainWinReports : public QObject {
+class TstMainWinReports : public MainWindowTest {
     Q_OBJECT
-    std::unique_ptr<KestalFixture> fx_;
-    std::unique_ptr<frmKestalMain> w_;
     QString pdf_;
 
-    void showWindow() {
-        w_ = showMainWindow();
-        QVERIFY(w_);
-    }
     QString printed() const { return pdfText(pdf_); }
     // Lines of the report text with runs of spaces made single.
     static QString squeezed(const QString& text) { return text.simplified(); }
 
 private slots:
     void init() {
-        fx_ = std::make_unique<KestalFixture>();
-        QVERIFY2(fx_->error().isEmpty(), qPrintable(fx_->error()));
-        kv::Clock::setFixed(QDateTime(QDate(2026, 12, 7), QTime(14, 30)));
+        if (!startProgram(QDateTime(QDate(2026, 12, 7), QTime(14, 30))))
+            return;
         pdf_ = fx_->folder() + QStringLiteral("report.pdf");
         KestalReport::setPreviewFile(pdf_);
         fx_->addVisit(QStringLiteral("Olive Onsite"), QStringLiteral("Acme"), QDate(2026, 12, 7),
@@ -60,8 +53,7 @@ private slots:
     }
     void cleanup() {
         KestalReport::setPreviewFile(QString());
-        w_.reset();
-        fx_.reset();
+        closeProgram();
     }
 
     void reportsMenu_data() {
@@ -85,7 +77,7 @@ private slots:
         QFETCH(QString, header);
         QFETCH(QStringList, present);
         QFETCH(QStringList, absent);
-        showWindow();
+        QVERIFY(showWindow());
         auto* action = w_->findChild<QAction*>(QStringLiteral("mnuReportsItem(%1)").arg(item));
         QVERIFY(action);
         action->trigger();
@@ -100,7 +92,7 @@ private slots:
     }
 
     void panicListIsAlwaysTheCurrentList() {
-        showWindow();
+        QVERIFY(showWindow());
         w_->tabVIS()->setCurrentIndex(frmKestalMain::PageFuture);
         w_->cmdAction(2)->click();
         const QString text = squeezed(printed());
@@ -119,7 +111,7 @@ private slots:
             fx_->addVisit(QStringLiteral("Visitor %1").arg(i, 3, 10, QLatin1Char('0')),
                           i % 3 ? QStringLiteral("Acme") : QStringLiteral("Birch"),
                           QDate(2026, 1, 1).addDays(i), QTime(9, 0), QStringLiteral("N"));
-        showWindow();
+        QVERIFY(showWindow());
         w_->tabVIS()->setCurrentIndex(frmKestalMain::PageHistory);
         forms::DataGrid* grid = w_->tdbVIS(frmKestalMain::PageHistory);
         QVERIFY(withPopup([&] { rightClickCell(grid, 1, QStringLiteral("CompanyName")); },
@@ -149,7 +141,7 @@ private slots:
 
     // The header is printed large: 18 points high words, against small body text.
     void headerIsLarge() {
-        showWindow();
+        QVERIFY(showWindow());
         w_->cmdAction(2)->click();
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf_, QStringLiteral("-")});
@@ -181,7 +173,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("%PDF-1.4\n");
         }
-        showWindow();
+        QVERIFY(showWindow());
         w_->findChild<QAction*>(QStringLiteral("mnuHelpItem(0)"))->trigger();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         if (present) {
@@ -205,7 +197,7 @@ private slots:
     void helpDocumentOfTheBuild() {
         ViewerStub viewer;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "open");
-        showWindow();
+        QVERIFY(showWindow());
         kv::setInstallFolder(QCoreApplication::applicationDirPath());
         w_->findChild<QAction*>(QStringLiteral("mnuHelpItem(0)"))->trigger();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));

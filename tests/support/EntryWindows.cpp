@@ -1,11 +1,13 @@
 #include "EntryWindows.h"
 
+#include "ActionStrip.h"
 #include "DataCombo.h"
 #include "DataGrid.h"
 #include "RecordsetModel.h"
 #include "mdlKestalMain.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -104,6 +106,18 @@ QStringList listTexts(forms::DataCombo* list, const QString& field) {
     for (int row = 0; row < rows; ++row)
         out << list->listModel()->value(row, field).toText();
     return out;
+}
+
+void pressOK(QWidget* window) {
+    window->findChild<tessel::ActionStrip*>()
+        ->findChild<QPushButton*>(QStringLiteral("cmdActionStrip0"))
+        ->click();
+}
+
+void pressCancel(QWidget* window) {
+    window->findChild<tessel::ActionStrip*>()
+        ->findChild<QPushButton*>(QStringLiteral("cmdActionStrip1"))
+        ->click();
 }
 
 } // namespace testsupport

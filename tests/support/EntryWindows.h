@@ -29,6 +29,10 @@ void executeNative(const QString& sql);
 // event loop. False when no modal window came up.
 bool withModal(const std::function<void()>& open, const std::function<void(QWidget*)>& act);
 
+// OK and Cancel of an entry window's action strip, clicked.
+void pressOK(QWidget* window);
+void pressCancel(QWidget* window);
+
 QStringList gridTexts(forms::DataGrid* grid, const QString& field);
 QStringList listTexts(forms::DataCombo* list, const QString& field);
 

@@ -3,9 +3,13 @@
 // table of widgets with a unique name, and a view over it.
 
 #include "Dao.h"
+#include "ScriptedPrompter.h"
 #include "mdlKvLDAOUtils.h"
 
+#include <QObject>
 #include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
 
 namespace testdata {
 
@@ -32,5 +36,25 @@ inline kv::KvDAOConnection openWidgets(const QString& path) {
     return kv::KvDAOOpenConnection(
         1, {.JetFile = kv::Value(path), .JetPassword = kv::Value(Password)});
 }
+
+// What the data tests over the widgets file hold: the file, made once for the test
+// program, and a connection opened for each test with a fresh scripted prompter. A test
+// class derives from it and calls makeFile from initTestCase, openFile from init and
+// closeFile from cleanup.
+class WidgetsTest : public QObject {
+protected:
+    void makeFile() { path_ = makeWidgetsFile(dir_); }
+    void openFile() {
+        prompter_ = kv::ScriptedPrompter::install();
+        c_ = openWidgets(path_);
+        QVERIFY(kv::KvDAOIsConnected(c_));
+    }
+    void closeFile() { kv::KvDAOCloseConnection(c_); }
+
+    QTemporaryDir dir_;
+    QString path_;
+    kv::KvDAOConnection c_;
+    std::shared_ptr<kv::ScriptedPrompter> prompter_;
+};
 
 } // namespace testdata

@@ -7,9 +7,9 @@
 #include "DataGrid.h"
 #include "DateInput.h"
 #include "EntryWindows.h"
-#include "KestalFixture.h"
 #include "KestalLookups.h"
 #include "PictureBox.h"
+#include "ProgramTest.h"
 #include "TimeInput.h"
 #include "WindowGestures.h"
 #include "frmKestalVisit.h"
@@ -39,17 +39,13 @@ QImage somePicture() {
 }
 } // namespace
 
-class TstVisitForm : public QObject {
+class TstVisitForm : public EntryWindowTest<frmKestalVisit> {
     Q_OBJECT
-    std::unique_ptr<KestalFixture> fx_;
-    std::unique_ptr<frmKestalVisit> w_;
     qint32 acme_ = 0;
     qint32 ann_ = 0;
     qint32 hana_ = 0;
     qint32 typeV_ = 0;
 
-    kv::ScriptedPrompter& prompter() { return fx_->prompter(); }
-    kestal::KestalLookups* lk() { return w_->lookups(); }
     void open(const kv::Value& visitID) {
         w_ = std::make_unique<frmKestalVisit>();
         w_->setVisitID(visitID);
@@ -57,8 +53,6 @@ class TstVisitForm : public QObject {
         w_->show();
         QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
     }
-    void ok() { w_->actionStrip()->findChild<QPushButton*>("cmdActionStrip0")->click(); }
-    void cancel() { w_->actionStrip()->findChild<QPushButton*>("cmdActionStrip1")->click(); }
     // Chooses the first `steps` of company, visitor, host and visit type.
     void choose(int steps = 4) {
         if (steps >= 1) {
@@ -87,19 +81,15 @@ class TstVisitForm : public QObject {
 
 private slots:
     void init() {
-        fx_ = std::make_unique<KestalFixture>();
-        QVERIFY2(fx_->error().isEmpty(), qPrintable(fx_->error()));
-        kv::Clock::setFixed(QDateTime(kToday, kNow));
+        if (!startProgram(QDateTime(kToday, kNow)))
+            return;
         acme_ = addCompany(QStringLiteral("Acme Ltd"));
         addCompany(QStringLiteral("Beta Corp"));
         ann_ = addVisitor(QStringLiteral("Ann"), acme_);
         hana_ = addHost(QStringLiteral("Hana Host"));
         typeV_ = visitTypeID(QStringLiteral("V"));
     }
-    void cleanup() {
-        w_.reset();
-        fx_.reset();
-    }
+    void cleanup() { closeProgram(); }
 
     void cancelOnAFreshVisit_data() {
         QTest::addColumn<int>("answer");

@@ -4,8 +4,8 @@
 #include "DataControl.h"
 #include "DataGrid.h"
 #include "EntryWindows.h"
-#include "KestalFixture.h"
 #include "KestalLookups.h"
+#include "ProgramTest.h"
 #include "QuickSearchUI.h"
 #include "WindowGestures.h"
 #include "frmKestalVisit.h"
@@ -24,16 +24,12 @@ namespace {
 const QString k40 = QStringLiteral("Forty Character Company Name Of Length40");
 }
 
-class TstVisitLookups : public QObject {
+class TstVisitLookups : public EntryWindowTest<frmKestalVisit> {
     Q_OBJECT
-    std::unique_ptr<KestalFixture> fx_;
-    std::unique_ptr<frmKestalVisit> w_;
     qint32 acme_ = 0;
     qint32 beta_ = 0;
     qint32 ann_ = 0;
 
-    KestalLookups* lk() { return w_->lookups(); }
-    kv::ScriptedPrompter& prompter() { return fx_->prompter(); }
     QStringList companies() { return gridTexts(lk()->tdbVIS(), QStringLiteral("CompanyName")); }
     QString currentCompany() {
         return lk()->datVisits(0)->value(QStringLiteral("CompanyName")).toText();
@@ -59,8 +55,8 @@ class TstVisitLookups : public QObject {
 
 private slots:
     void init() {
-        fx_ = std::make_unique<KestalFixture>();
-        QVERIFY2(fx_->error().isEmpty(), qPrintable(fx_->error()));
+        if (!startProgram())
+            return;
         acme_ = addCompany(QStringLiteral("Acme Ltd"));
         addCompany(QStringLiteral("Acorn Supplies"));
         beta_ = addCompany(QStringLiteral("Beta Corp"));
@@ -73,10 +69,7 @@ private slots:
         w_->show();
         QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
     }
-    void cleanup() {
-        w_.reset();
-        fx_.reset();
-    }
+    void cleanup() { closeProgram(); }
 
     void loadedLists() {
         QCOMPARE(companies(), (QStringList{"Acme Ltd", "Acorn Supplies", "Beta Corp"}));

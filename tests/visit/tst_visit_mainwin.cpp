@@ -7,8 +7,8 @@
 #include "DataControl.h"
 #include "DataGrid.h"
 #include "EntryWindows.h"
-#include "KestalFixture.h"
 #include "KestalLookups.h"
+#include "ProgramTest.h"
 #include "WindowGestures.h"
 #include "frmKestalMain.h"
 #include "frmKestalVisit.h"
@@ -29,17 +29,10 @@ const QDate kToday(2026, 12, 7);
 const QTime kNow(14, 30, 15);
 } // namespace
 
-class TstVisitMainWin : public QObject {
+class TstVisitMainWin : public MainWindowTest {
     Q_OBJECT
-    std::unique_ptr<KestalFixture> fx_;
-    std::unique_ptr<frmKestalMain> w_;
     qint32 acme_ = 0;
 
-    kv::ScriptedPrompter& prompter() { return fx_->prompter(); }
-    void showWindow() {
-        w_ = showMainWindow();
-        QVERIFY(w_);
-    }
     qint32 currentKey(int page, const QString& field = QStringLiteral("VisitID")) {
         return w_->datVIS(page)->value(field).toInt32();
     }
@@ -54,15 +47,11 @@ class TstVisitMainWin : public QObject {
             },
             [&](QWidget* modal) { act(qobject_cast<frmKestalVisit*>(modal)); });
     }
-    static void pressOK(frmKestalVisit* form) {
-        form->actionStrip()->findChild<QPushButton*>("cmdActionStrip0")->click();
-    }
 
 private slots:
     void init() {
-        fx_ = std::make_unique<KestalFixture>();
-        QVERIFY2(fx_->error().isEmpty(), qPrintable(fx_->error()));
-        kv::Clock::setFixed(QDateTime(kToday, kNow));
+        if (!startProgram(QDateTime(kToday, kNow)))
+            return;
         acme_ = addCompany(QStringLiteral("Acme Ltd"));
         addCompany(QStringLiteral("Acorn Supplies"));
         addVisitor(QStringLiteral("Alan"), acme_);
@@ -70,16 +59,13 @@ private slots:
         addHost(QStringLiteral("Hana Host"));
         addHost(QStringLiteral("Bert Host"));
     }
-    void cleanup() {
-        w_.reset();
-        fx_.reset();
-    }
+    void cleanup() { closeProgram(); }
 
     // A returning visitor of a known company, a known host, type V, no vehicle: keys only,
     // from the main window to the badge question.
     void keyboardOnlySignIn() {
         fx_->addVisit(QStringLiteral("Bob"), QStringLiteral("Acme Ltd"), kToday, QTime(8, 0));
-        showWindow();
+        QVERIFY(showWindow());
         QStringList keys;
         const auto press = [&](QWidget* to, const QString& name, Qt::Key key, char text = 0) {
             keys << name;
@@ -144,7 +130,7 @@ private slots:
     void addingNothingChangesNothing() {
         fx_->addVisit(QStringLiteral("Ann"), QStringLiteral("Acme Ltd"), kToday, QTime(8, 0));
         fx_->addVisit(QStringLiteral("Bob"), QStringLiteral("Acme Ltd"), kToday, QTime(9, 0));
-        showWindow();
+        QVERIFY(showWindow());
         w_->datVIS(0)->moveToRow(1);
         const dao::Recordset* listed = w_->datVIS(0)->recordset();
         prompter().answer(kv::MsgResult::No);
@@ -172,7 +158,7 @@ private slots:
         fx_->addVisit(QStringLiteral("Ann"), QStringLiteral("Acme Ltd"), kToday, QTime(8, 0), mode);
         const qint32 bob = fx_->addVisit(QStringLiteral("Bob"), QStringLiteral("Acme Ltd"), kToday,
                                          QTime(9, 0), mode);
-        showWindow();
+        QVERIFY(showWindow());
         w_->tabVIS()->setCurrentIndex(page);
         const int row = columnTexts(w_->tdbVIS(page), QStringLiteral("VisitorName")).indexOf("Bob");
         w_->datVIS(page)->moveToRow(row == 0 ? 1 : 0);
@@ -204,7 +190,7 @@ private slots:
         fx_->addBooking(QStringLiteral("Ann"), QStringLiteral("Acme Ltd"), kToday, kNow);
         const qint32 keep =
             fx_->addBooking(QStringLiteral("Alan"), QStringLiteral("Acme Ltd"), kToday, kNow);
-        showWindow();
+        QVERIFY(showWindow());
         w_->tabVIS()->setCurrentIndex(1);
         prompter().answer(kv::MsgResult::No);
         QVERIFY(chooseWithWindow(1, 0, QStringLiteral("Convert to Visit..."),

@@ -17,7 +17,7 @@ namespace {
 int runVisitTypes(const QStringList& args) {
     if (args.isEmpty())
         usage(QStringLiteral("visit-types needs list, add or rename"));
-    const QString action = args.at(0);
+    const QString& action = args.at(0);
     if (action == QStringLiteral("list")) {
         expectAtMost(args, 2, QStringLiteral("visit-types list"));
         auto db = openDataFile(dataFolder(args, 1));
