@@ -28,7 +28,7 @@ const QString kCRLF = QStringLiteral("\r\n");
 
 // Log quoting: text with a comma or a space, and no double quote, is wrapped in quotes.
 QString Q(const Value& v) {
-    const QString t = v.toText();
+    QString t = v.toText();
     if (!t.contains(QLatin1Char('"')) &&
         (t.contains(QLatin1Char(',')) || t.contains(QLatin1Char(' ')))) {
         return QLatin1Char('"') + t + QLatin1Char('"');
@@ -79,7 +79,7 @@ KvErrorInfo ERRCapture(const ErrObject& err) {
 
 KvErrorInfo ERRNotify(const ErrObject& err, const QString& title, const Value& doing,
                       const std::optional<Value>& noLog) {
-    const KvErrorInfo info = ERRCapture(err);
+    KvErrorInfo info = ERRCapture(err);
     QString caption = title.trimmed();
     if (caption.isEmpty()) {
         caption = QStringLiteral("Error Notification");

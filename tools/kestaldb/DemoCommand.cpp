@@ -173,7 +173,7 @@ Counts addSampleData(dao::Database& db) {
     // Visitors on site now, signed in over the last few hours; one without a host.
     const int minutesAgo[] = {15, 40, 95, 130, 200};
     for (int i = 0; i < 5; ++i) {
-        const QDateTime in = now.addSecs(-60 * minutesAgo[i]);
+        const QDateTime in = now.addSecs(-60LL * minutesAgo[i]);
         w.add(
             QStringLiteral("Visits"), QStringLiteral("VisitID"),
             {{QStringLiteral("VisitorID"), pick(visitors, 4 * i + 3)},

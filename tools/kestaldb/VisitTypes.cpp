@@ -12,7 +12,7 @@ constexpr int CodeLength = 4;
 constexpr int NameLength = 32;
 
 QString checked(const QString& text, const QString& what, int longest) {
-    const QString t = text.trimmed();
+    QString t = text.trimmed();
     if (t.isEmpty())
         throw Failure(ExitRefused, QStringLiteral("the visit type %1 must not be blank").arg(what));
     if (t.size() > longest)
