@@ -15,6 +15,7 @@
 #include "DataControl.h"
 #include "DataGrid.h"
 #include "InstallFolder.h"
+#include "MillionVisitFile.h"
 #include "RecordsetModel.h"
 #include "frmKestalMain.h"
 #include "mdlKestalMain.h"
@@ -22,9 +23,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
-#include <QProcess>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
@@ -133,17 +132,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
 
     QTemporaryDir made;
-    QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : made.path();
-    if (!QFileInfo::exists(folder + QStringLiteral("/KestalDAT.MDB"))) {
-        const QString generator =
-            QCoreApplication::applicationDirPath() + QStringLiteral("/dao_history_bench");
-        std::printf("making the data file with %s ...\n", qPrintable(generator));
-        std::fflush(stdout);
-        if (QProcess::execute(generator, {folder + QStringLiteral("/KestalDAT.MDB")}) != 0) {
-            std::fprintf(stderr, "could not make the data file\n");
-            return 1;
-        }
-    }
+    QString folder = millionVisitFolder(argc, argv, made);
+    if (folder.isEmpty())
+        return 1;
     kv::setInstallFolder(folder);
     Figure startUp;
     QElapsedTimer opening;

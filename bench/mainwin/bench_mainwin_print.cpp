@@ -17,6 +17,7 @@
 #include "DataControl.h"
 #include "InstallFolder.h"
 #include "KestalReport.h"
+#include "MillionVisitFile.h"
 #include "PrintProgress.h"
 #include "ReportPreview.h"
 #include "frmKestalMain.h"
@@ -28,7 +29,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -108,17 +108,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
 
     QTemporaryDir made;
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : made.path();
-    if (!QFileInfo::exists(folder + QStringLiteral("/KestalDAT.MDB"))) {
-        const QString generator =
-            QCoreApplication::applicationDirPath() + QStringLiteral("/dao_history_bench");
-        std::printf("making the data file with %s ...\n", qPrintable(generator));
-        std::fflush(stdout);
-        if (QProcess::execute(generator, {folder + QStringLiteral("/KestalDAT.MDB")}) != 0) {
-            std::fprintf(stderr, "could not make the data file\n");
-            return 1;
-        }
-    }
+    const QString folder = millionVisitFolder(argc, argv, made);
+    if (folder.isEmpty())
+        return 1;
     kv::setInstallFolder(folder);
     if (!kestal::OpenSystemDatabase()) {
         std::fprintf(stderr, "the data file in %s did not open\n", qPrintable(folder));

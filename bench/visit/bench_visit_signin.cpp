@@ -16,6 +16,7 @@
 #include "DataControl.h"
 #include "InstallFolder.h"
 #include "KestalLookups.h"
+#include "MillionVisitFile.h"
 #include "ScriptedPrompter.h"
 #include "VisitRecords.h"
 #include "frmKestalVisit.h"
@@ -23,8 +24,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -78,17 +77,9 @@ int signInRuns(int argc, char** argv) {
     QApplication app(argc, argv);
 
     QTemporaryDir made;
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : made.path();
-    if (!QFileInfo::exists(folder + QStringLiteral("/KestalDAT.MDB"))) {
-        const QString generator =
-            QCoreApplication::applicationDirPath() + QStringLiteral("/dao_history_bench");
-        std::printf("making the data file with %s ...\n", qPrintable(generator));
-        std::fflush(stdout);
-        if (QProcess::execute(generator, {folder + QStringLiteral("/KestalDAT.MDB")}) != 0) {
-            std::fprintf(stderr, "could not make the data file\n");
-            return 1;
-        }
-    }
+    const QString folder = millionVisitFolder(argc, argv, made);
+    if (folder.isEmpty())
+        return 1;
     kv::setInstallFolder(folder);
     auto prompter = kv::ScriptedPrompter::install();
     if (!kestal::OpenSystemDatabase()) {
