@@ -11,7 +11,7 @@
 
 // Empty when the file could not be made (the reason is printed).
 inline QString millionVisitFolder(int argc, char** argv, const QTemporaryDir& made) {
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : made.path();
+    QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : made.path();
     if (QFileInfo::exists(folder + QStringLiteral("/KestalDAT.MDB")))
         return folder;
     const QString generator =
