@@ -156,6 +156,79 @@ QString viewText(sqlite3* db, const QString& name) {
     return sql;
 }
 
+// True when an index of table that covers every row starts with column, so that the rows
+// holding one value of it are a short range.
+bool leadsAnIndex(sqlite3* db, const QString& table, const QString& column) {
+    auto rows = [&](const QString& pragma, const QString& of, auto&& each) {
+        const QByteArray sql = QStringLiteral("PRAGMA %1(\"%2\")")
+                                   .arg(pragma, QString(of).replace(u'"', QStringLiteral("\"\"")))
+                                   .toUtf8();
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) == SQLITE_OK)
+            while (sqlite3_step(s) == SQLITE_ROW && !each(s)) {
+            }
+        sqlite3_finalize(s);
+    };
+    auto textAt = [](sqlite3_stmt* s, int c) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)));
+    };
+    QStringList indexes;
+    rows(QStringLiteral("index_list"), table, [&](sqlite3_stmt* s) {
+        if (sqlite3_column_int(s, 4) == 0) // not partial
+            indexes << textAt(s, 1);
+        return false;
+    });
+    bool leads = false;
+    for (const QString& index : indexes)
+        rows(QStringLiteral("index_info"), index, [&](sqlite3_stmt* s) {
+            leads = leads || (sqlite3_column_int(s, 0) == 0 &&
+                              textAt(s, 2).compare(column, Qt::CaseInsensitive) == 0);
+            return true; // the first column only
+        });
+    return leads;
+}
+
+// A condition `column <> value` on the base table reads every entry of an index to count
+// the rows. The table's own count (the database counts a table by its pages, without
+// reading the entries) less the rows holding the value and the rows without a value is the
+// same number, and reads only two short ranges of the column's index. Empty when the
+// condition has another shape or no index starts with the column.
+QString complementCount(sqlite3* db, const QList<Tok>& t, qsizetype where, const QString& view,
+                        const QString& from, const QString& base, const QString& alias) {
+    qsizetype j = where + 1;
+    if (j + 1 < t.size() && t[j + 1].isChar('.')) {
+        if (t[j].text.compare(alias, Qt::CaseInsensitive) != 0 &&
+            t[j].text.compare(base, Qt::CaseInsensitive) != 0)
+            return {};
+        j += 2;
+    }
+    if (j + 3 >= t.size() || !t[j].isName() || isClauseWord(t[j]))
+        return {};
+    const QString column = t[j].text;
+    const QString ref = view.mid(t[where + 1].begin, t[j].end - t[where + 1].begin);
+    ++j;
+    if (!(t[j].isChar('<') && t[j + 1].isChar('>')) && !(t[j].isChar('!') && t[j + 1].isChar('=')))
+        return {};
+    j += 2;
+    const QString literal = view.mid(t[j].begin).trimmed();
+    bool number = false;
+    (void)literal.toLongLong(&number);
+    const bool text = j + 1 == t.size() && t[j].text.startsWith(u'\'');
+    if ((!number && !text) || !leadsAnIndex(db, base, column))
+        return {};
+    QString counted = QStringLiteral("SELECT (SELECT count(*) FROM %1) - (SELECT count(*) FROM %1 "
+                                     "WHERE %2 = %3)")
+                          .arg(from, ref, literal);
+    // The database scans the whole index for `IS NULL` on a column that cannot hold one.
+    int notNull = 0;
+    const QByteArray tb = base.toUtf8(), cb = column.toUtf8();
+    if (sqlite3_table_column_metadata(db, nullptr, tb.constData(), cb.constData(), nullptr, nullptr,
+                                      &notNull, nullptr, nullptr) != SQLITE_OK ||
+        !notNull)
+        counted += QStringLiteral(" - (SELECT count(*) FROM %1 WHERE %2 IS NULL)").arg(from, ref);
+    return counted;
+}
+
 // The count from the base table of a view `CREATE VIEW v AS SELECT … FROM T a (LEFT JOIN X
 // b ON b.key = … )* [WHERE <condition on a only>]`, or empty.
 QString baseCount(sqlite3* db, const QString& view) {
@@ -195,6 +268,7 @@ QString baseCount(sqlite3* db, const QString& view) {
         joined << table;
         i += 8;
     }
+    const QString from = view.mid(baseBegin, baseEnd - baseBegin);
     QString where;
     if (i < t.size()) {
         if (!t[i].is("WHERE"))
@@ -215,10 +289,12 @@ QString baseCount(sqlite3* db, const QString& view) {
                     if (hasColumn(db, table, t[j].text))
                         return {};
         }
+        const QString complement = complementCount(db, t, i, view, from, base, alias);
+        if (!complement.isEmpty())
+            return complement;
         where = QLatin1Char(' ') + view.mid(t[i].begin);
     }
-    return QStringLiteral("SELECT count(*) FROM ") + view.mid(baseBegin, baseEnd - baseBegin) +
-           where;
+    return QStringLiteral("SELECT count(*) FROM ") + from + where;
 }
 
 bool prepares(sqlite3* db, const QString& sql) {

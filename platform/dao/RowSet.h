@@ -91,6 +91,7 @@ private:
         std::vector<sqlite3_value*> anchor; // the last row read: order values and key
         int segmentStart = kNoSegment;
         bool done = false;
+        bool sorts = false; // the database sorts the whole statement for every chunk
         std::unordered_map<int, Statement> statements;
     };
 

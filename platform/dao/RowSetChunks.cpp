@@ -163,6 +163,10 @@ int RowSet::segmentAfter(const Reader& r, int mask) const {
 }
 
 void RowSet::readChunk(Reader& r, qint64 lo, qint64 hi) {
+    if (head_.sorts) {
+        readRest(lo);
+        return;
+    }
     const int mask = nextMask(r);
     const qint64 limit = mask == kFirstChunk ? kFirstRows : kChunk;
     // A chunk whose rows all lie outside the values wanted reads their keys only.
@@ -178,14 +182,14 @@ void RowSet::readChunk(Reader& r, qint64 lo, qint64 hi) {
     s.reset();
     const qint64 read = stepChunk(r, s, mask, limit, lo, hi, keysOnly);
     // The database sorted the rows itself: no index serves the order, and every further
-    // chunk would sort them again. The rest is read in one pass instead.
-    const bool sorted = sqlite3_stmt_status(s.get(), SQLITE_STMTSTATUS_SORT, 1) > 0;
+    // chunk, from either end, would sort them again. The rest is read in one pass instead,
+    // once rows past this chunk are wanted: a list that shows its first screen only (a
+    // sorted list just opened) never pays for a second sort.
+    if (!r.reversed)
+        r.sorts = sqlite3_stmt_status(s.get(), SQLITE_STMTSTATUS_SORT, 1) > 0;
     s.reset();
-    if (read == limit) {
-        if (sorted && !r.reversed)
-            readRest(lo);
+    if (read == limit)
         return;
-    }
     r.segmentStart = segmentAfter(r, mask);
     r.done = r.segmentStart == kNoSegment;
     if (r.done && !r.reversed)
@@ -195,7 +199,7 @@ void RowSet::readChunk(Reader& r, qint64 lo, qint64 hi) {
 void RowSet::readRest(qint64 wantFrom) {
     for (int mask = nextMask(head_); mask != kNoSegment; mask = segmentAfter(head_, mask)) {
         Statement s(c_->handle(), chunkSql(mask, 0, false, false));
-        const qint64 lo = std::max(wantFrom, known());
+        const qint64 lo = std::max(wantFrom, qint64(keys_.size()));
         stepChunk(head_, s, mask, -1, lo, lo + kPageRows * kMaxPages / 2, false);
     }
     head_.done = true;

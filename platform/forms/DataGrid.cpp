@@ -156,6 +156,9 @@ DataGrid::DataGrid(QWidget* parent)
     view_->horizontalHeader()->setHighlightSections(false);
     setAllowUpdate(true);
     model_->setFetchInBackground(true);
+    // The engine's first chunk: a filtered or sorted list shows its first screen from the
+    // statement's first rows, and the count made apart fills in the rest.
+    model_->setBatchSize(64);
 
     connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::headClicked);
     connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::applyAllColumns);

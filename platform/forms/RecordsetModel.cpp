@@ -16,7 +16,7 @@ constexpr int kMaxBlocks = 64;
 // Longest a background slice keeps the window thread.
 constexpr qint64 kSliceMs = 20;
 // How often a slice looks again for a count that the recordset makes apart.
-constexpr int kCountPollMs = 10;
+constexpr int kCountPollMs = 5;
 // Rows counted with one jump of the cursor: one chunk of the engine, so a slice checks its
 // budget between statements of a few milliseconds each.
 constexpr int kJumpRows = 2048;
@@ -266,6 +266,10 @@ int RecordsetModel::grow(int count, int keepFrom, bool announce, qint64 budgetMs
             if (start + n >= keepFrom)
                 found.push_back(readCurrent());
             ++n;
+            // Stepping past the last row wanted would make the recordset read its next
+            // chunk: whether this was the last row is left to the next batch.
+            if (n == count)
+                break;
             cursor_->MoveNext();
             if (budgetMs >= 0 && clock.elapsed() >= budgetMs)
                 break;

@@ -43,7 +43,9 @@ private slots:
             "CREATE TABLE Pair (A INTEGER, B INTEGER, PRIMARY KEY (A, B));"
             "CREATE TABLE Visits (VisitID INTEGER PRIMARY KEY, VisitorID INTEGER, HostID "
             "INTEGER, DateIn DATE, Archive INTEGER);"
-            "CREATE TABLE Bookings (BookingID INTEGER PRIMARY KEY, VisitorID INTEGER);"
+            "CREATE TABLE Bookings (BookingID INTEGER PRIMARY KEY, VisitorID INTEGER, Seat "
+            "INTEGER NOT NULL DEFAULT 1);"
+            "CREATE INDEX ixBookingsSeat ON Bookings (Seat);"
             "INSERT INTO Company VALUES (1, 'Acme');"
             "INSERT INTO Visitor VALUES (1, 'Ann', 1), (2, 'Bob', 1), (3, 'Ann', 7);"
             "INSERT INTO Host VALUES (1, 'Harry');"
@@ -51,7 +53,9 @@ private slots:
             "INSERT INTO Visits VALUES (1, 1, 1, '2026-01-01', -1), (2, 2, NULL, '2026-01-02', "
             "-1), (3, 9, 1, '2026-01-03', 0), (4, 1, 1, '2026-01-04', -1), (5, 3, 1, "
             "'2026-01-05', -1);"
-            "INSERT INTO Bookings VALUES (1, 1), (2, 1);"));
+            "INSERT INTO Visits VALUES (6, 1, 1, '2026-01-06', NULL);"
+            "CREATE INDEX ixVisitsArchive ON Visits (Archive, VisitID);"
+            "INSERT INTO Bookings VALUES (1, 1, 1), (2, 1, 2), (3, 2, 3);"));
     }
     void cleanupTestCase() { sqlite3_close(db); }
 
@@ -63,9 +67,31 @@ private slots:
             "CompanyName, h.HostName AS HostName, v.DateIn AS DateIn FROM Visits v LEFT JOIN "
             "Visitor r ON r.VisitorID = v.VisitorID LEFT JOIN Company c ON c.CompanyID = "
             "r.CompanyID LEFT JOIN Host h ON h.HostID = v.HostID");
+        // A row without a value counts neither as equal nor as different.
+        const QString complement = QStringLiteral(
+            "SELECT (SELECT count(*) FROM Visits v) - (SELECT count(*) FROM Visits v WHERE %1 = "
+            "%2) - (SELECT count(*) FROM Visits v WHERE %1 IS NULL)");
         QTest::newRow("lookups on their keys")
             << lookups + QStringLiteral(" WHERE v.Archive <> 0")
-            << QStringLiteral("SELECT count(*) FROM Visits v WHERE v.Archive <> 0");
+            << complement.arg(QStringLiteral("v.Archive"), QStringLiteral("0"));
+        QTest::newRow("different from a negative number, not equal")
+            << lookups + QStringLiteral(" WHERE Archive != -1")
+            << complement.arg(QStringLiteral("Archive"), QStringLiteral("-1"));
+        QTest::newRow("different from a text")
+            << lookups + QStringLiteral(" WHERE v.Archive <> 'x'")
+            << complement.arg(QStringLiteral("v.Archive"), QStringLiteral("'x'"));
+        QTest::newRow("different, on a column that holds no Null")
+            << QStringLiteral("SELECT b.BookingID, r.VisitorName FROM Bookings b LEFT JOIN "
+                              "Visitor r ON r.VisitorID = b.VisitorID WHERE b.Seat <> 2")
+            << QStringLiteral("SELECT (SELECT count(*) FROM Bookings b) - (SELECT count(*) FROM "
+                              "Bookings b WHERE b.Seat = 2)");
+        QTest::newRow("different, on a column no index starts with")
+            << lookups + QStringLiteral(" WHERE v.HostID <> 1")
+            << QStringLiteral("SELECT count(*) FROM Visits v WHERE v.HostID <> 1");
+        QTest::newRow("different, and more")
+            << lookups + QStringLiteral(" WHERE v.Archive <> 0 AND v.HostID = 1")
+            << QStringLiteral(
+                   "SELECT count(*) FROM Visits v WHERE v.Archive <> 0 AND v.HostID = 1");
         QTest::newRow("no condition") << lookups << QStringLiteral("SELECT count(*) FROM Visits v");
         QTest::newRow("key on the left of the equals")
             << QStringLiteral("SELECT v.VisitID, h.HostName FROM Visits AS v LEFT OUTER JOIN "

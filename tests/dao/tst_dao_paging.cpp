@@ -73,7 +73,13 @@ private slots:
                            "ORDER BY ") +
                 order,
             dao::dbOpenDynaset, dao::dbReadOnly);
+        // Opening reads the first rows only; past them comes the next chunk, or every key in
+        // one pass when the database sorts the rows itself.
+        QVERIFY(rowsOf(*rs).known() < kVisits);
+        for (int i = 0; i < 100; ++i)
+            rs->MoveNext();
         QCOMPARE(rowsOf(*rs).known() < kVisits, chunked);
+        rs->MoveFirst();
         auto reference =
             f->db->OpenRecordset(QStringLiteral("SELECT VisitID FROM vwVisitsHistory ORDER BY ") +
                                      order + QStringLiteral(", VisitID"),
