@@ -16,11 +16,13 @@ bool replaceFromCopy(QWidget* window, forms::DataControl& data, Prepare how) {
         return true;
     Hourglass hourglass(window);
     try {
+        data.settle(); // a filter stacks on the rows being opened
         std::unique_ptr<dao::Recordset> copy = data.recordset()->Clone();
         how(*copy);
-        std::shared_ptr<dao::Recordset> fresh = copy->OpenRecordset();
+        // A long sort or search goes on while the window does.
+        std::unique_ptr<dao::PendingRecordset> fresh = copy->OpenRecordsetAhead();
         copy->Close();
-        data.setRecordset(std::move(fresh));
+        data.setRecordsetWhenReady(std::move(fresh));
         return true;
     } catch (const std::exception&) {
         return false;
@@ -45,6 +47,7 @@ bool KvDataControlFind(QWidget* window, forms::DataControl& data, const QString&
         return true;
     Hourglass hourglass(window);
     try {
+        data.settle(); // a find looks in the rows being opened
         std::unique_ptr<dao::Recordset> copy = data.recordset()->Clone();
         copy->FindFirst(clause);
         if (!copy->NoMatch()) {

@@ -19,6 +19,7 @@
 #include "RecordsetModel.h"
 #include "frmKestalMain.h"
 #include "mdlKestalMain.h"
+#include "mdlKvDataControlUtils.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -99,21 +100,27 @@ std::unique_ptr<frmKestalMain> openWindow(Figure* startUp = nullptr) {
     return w;
 }
 
-// The History list given another statement, as a sort or a filter does, until its first
-// rows are in the grid.
-Figure replaceHistory(frmKestalMain& w, const QString& statement) {
-    forms::RecordsetModel* model = w.tdbVIS(2)->model();
-    return measure(
-        [&] {
-            w.datVIS(2)->setRecordset(kestal::SystemDB.Database->OpenRecordset(
-                statement, dao::dbOpenDynaset, dao::dbReadOnly));
-        },
-        [&] { return model->rowCount() > 0; });
-}
-
 const QString kColumns = QStringLiteral(
     "SELECT VisitID, VTIndicator, VisitorName, CompanyName, HostName, DateIn, TimeIn, DateOut, "
     "TimeOut, BookoutMode FROM vwVisitsHistory ");
+
+// The whole History list filtered or sorted as its right-click menu does it, until the new
+// rows are in the grid.
+Figure refineHistory(frmKestalMain& w, bool sort, const QString& clause) {
+    forms::DataControl* data = w.datVIS(2);
+    forms::RecordsetModel* model = w.tdbVIS(2)->model();
+    data->setRecordset(kestal::SystemDB.Database->OpenRecordset(
+        kColumns + QStringLiteral("ORDER BY DateIn DESC"), dao::dbOpenDynaset, dao::dbReadOnly));
+    const dao::Recordset* whole = data->recordset();
+    return measure(
+        [&] {
+            if (sort)
+                kv::KvDataControlSort(&w, *data, clause);
+            else
+                kv::KvDataControlFilter(&w, *data, QLatin1Char('(') + clause + QLatin1Char(')'));
+        },
+        [&] { return !data->isPending() && data->recordset() != whole && model->rowCount() > 0; });
+}
 
 bool lastRowShown(frmKestalMain& w) {
     forms::RecordsetModel* model = w.tdbVIS(2)->model();
@@ -158,11 +165,10 @@ int main(int argc, char** argv) {
         print("every row known while idle", all, "(<= 1000)");
         std::printf("%-44s %9d\n", "rows", model->rowCount());
         print("filter by a company: first rows shown",
-              replaceHistory(*w, kColumns + QStringLiteral("WHERE CompanyName = \"Company 17\" "
-                                                           "ORDER BY DateIn DESC")),
+              refineHistory(*w, false, QStringLiteral("CompanyName = \"Company 17\"")),
               "(see dao)");
         print("sort by visitor name: first rows shown",
-              replaceHistory(*w, kColumns + QStringLiteral("ORDER BY VisitorName")), "(see dao)");
+              refineHistory(*w, true, QStringLiteral("VisitorName")), "(see dao)");
     }
     {
         auto w = openWindow();

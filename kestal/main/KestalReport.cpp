@@ -1,5 +1,7 @@
 #include "KestalReport.h"
 
+#include "DataControl.h"
+#include "DataGrid.h"
 #include "PrintProgress.h"
 #include "ReportPreview.h"
 #include "mdlKvBaseErrorUtils.h"
@@ -18,7 +20,11 @@ QString& previewFileSetting() {
 } // namespace
 
 KestalReport::KestalReport(forms::DataGrid& grid, QString header)
-    : printer_(grid, std::move(header)) {}
+    : printer_(grid, std::move(header)) {
+    // A report prints the rows the list was last given, even while they are being opened.
+    if (forms::DataControl* data = grid.dataControl())
+        data->settle();
+}
 
 QString KestalReport::documentName(const QString& header) {
     return forms::GridPrinter::documentName(header);

@@ -1,8 +1,8 @@
 #include "Connection.h"
 
-#include "CountReader.h"
 #include "JetErrors.h"
 #include "JetLexer.h"
+#include "ReadAhead.h"
 
 #include <sqlite3.h>
 
@@ -21,16 +21,16 @@ sqlite3* Connection::handle() const {
     return db_;
 }
 
-CountReader& Connection::countReader() {
-    if (!countReader_)
-        countReader_ = std::make_unique<CountReader>(path_, key_);
-    return *countReader_;
+ReadAhead& Connection::readAhead() {
+    if (!readAhead_)
+        readAhead_ = std::make_unique<ReadAhead>(path_, key_);
+    return *readAhead_;
 }
 
 void Connection::close() {
     if (!db_)
         return;
-    countReader_.reset(); // its connection closes before this one
+    readAhead_.reset(); // its connection closes before this one
     kept_.clear();
     if (inTransaction_)
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

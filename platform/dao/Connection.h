@@ -14,7 +14,7 @@ struct sqlite3;
 
 namespace dao::detail {
 
-class CountReader;
+class ReadAhead;
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
@@ -33,8 +33,9 @@ public:
     // same file, on another thread, opens with it.
     const QByteArray& key() const { return key_; }
     void setKey(QByteArray key) { key_ = std::move(key); }
-    // The reader that counts rows apart (made at the first call; closed with the file).
-    CountReader& countReader();
+    // The reader that counts rows and reads first rows apart (made at the first call; closed
+    // with the file).
+    ReadAhead& readAhead();
     bool readOnly() const { return readOnly_; }
 
     // Bumped by every change made through this connection.
@@ -70,7 +71,7 @@ private:
     bool inTransaction_ = false;
     int savepoints_ = 0;
     std::vector<Statement> kept_; // oldest first
-    std::unique_ptr<CountReader> countReader_;
+    std::unique_ptr<ReadAhead> readAhead_;
 };
 
 } // namespace dao::detail

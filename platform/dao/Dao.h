@@ -114,6 +114,18 @@ public:
 class Recordset;
 class Database;
 
+// A recordset whose first rows are being read apart from the calling thread, so that a
+// window goes on while the database sorts or searches at length.
+class PendingRecordset {
+public:
+    virtual ~PendingRecordset() = default;
+    // True once take() will not wait.
+    virtual bool ready() const = 0;
+    // The recordset, once; waits for its first rows if they are not in yet. A failure to
+    // read them is raised here.
+    virtual std::unique_ptr<Recordset> take() = 0;
+};
+
 class Field {
 public:
     virtual ~Field() = default;
@@ -161,6 +173,10 @@ public:
     virtual QString Sort() const = 0;
     virtual void setSort(const QString& jetOrderBy) = 0;
     virtual std::unique_ptr<Recordset> OpenRecordset(int type = -1, int options = 0) = 0;
+    // The same, with the first rows read apart where the store can (a store that cannot
+    // opens at once). Errors in the statement or the filter are raised here.
+    virtual std::unique_ptr<PendingRecordset> OpenRecordsetAhead(int type = -1,
+                                                                 int options = 0) = 0;
 
     // Find: evaluated by the database; the current row moves on a match, else NoMatch.
     virtual void FindFirst(const QString& jetCondition) = 0;

@@ -176,6 +176,39 @@ std::unique_ptr<Recordset> FileRecordset::OpenRecordset(int type, int options) {
         type < 0 ? type_ : type, options);
 }
 
+namespace {
+
+// The refined rows until their first rows are in; the recordset is made over them then.
+class PendingFileRecordset : public PendingRecordset {
+public:
+    PendingFileRecordset(std::shared_ptr<RowSource> rows, QString name, int type, int options)
+        : rows_(std::move(rows)), name_(std::move(name)), type_(type), options_(options) {}
+    bool ready() const override { return !rows_ || rows_->firstRowsIn(); }
+    std::unique_ptr<Recordset> take() override {
+        if (!rows_)
+            raise(3420); // taken before
+        const std::shared_ptr<RowSource> rows = std::move(rows_);
+        rows->settle();
+        return std::make_unique<FileRecordset>(rows, name_, type_, options_);
+    }
+
+private:
+    std::shared_ptr<RowSource> rows_;
+    QString name_;
+    int type_;
+    int options_;
+};
+
+} // namespace
+
+std::unique_ptr<PendingRecordset> FileRecordset::OpenRecordsetAhead(int type, int options) {
+    std::shared_ptr<RowSource> rows = (options & dbAppendOnly) != 0
+                                          ? this->rows().refine(filter_, sort_, true)
+                                          : this->rows().refineAhead(filter_, sort_);
+    return std::make_unique<PendingFileRecordset>(std::move(rows), name_, type < 0 ? type_ : type,
+                                                  options);
+}
+
 void FileRecordset::find(const QString& condition, qint64 from, bool forward) {
     if (type_ == dbOpenForwardOnly)
         raise(3251);

@@ -53,6 +53,7 @@ public:
     QString Sort() const override { return sort_; }
     void setSort(const QString& jetOrderBy) override { sort_ = jetOrderBy; }
     std::unique_ptr<Recordset> OpenRecordset(int type = -1, int options = 0) override;
+    std::unique_ptr<PendingRecordset> OpenRecordsetAhead(int type = -1, int options = 0) override;
 
     void FindFirst(const QString& c) override;
     void FindNext(const QString& c) override;

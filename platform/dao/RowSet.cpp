@@ -18,19 +18,20 @@ QString text(const char* p) {
 
 } // namespace
 
-RowSet::RowSet(std::shared_ptr<Connection> c, QueryShape shape, bool appendOnly)
+RowSet::RowSet(std::shared_ptr<Connection> c, QueryShape shape, bool appendOnly, bool ahead)
     : c_(std::move(c)), shape_(std::move(shape)) {
     describe();
     if (appendOnly) {
         complete_ = true;
         return;
     }
-    chooseReading();
+    chooseReading(ahead);
 }
 
 RowSet::~RowSet() {
-    if (counting_ && c_->isOpen())
-        c_->countReader().cancel(counting_);
+    for (const auto& job : {counting_, opening_})
+        if (job && c_->isOpen())
+            c_->readAhead().cancel(job);
     for (Reader* r : {&head_, &tail_}) {
         release(*r);
         for (auto& [id, s] : r->statements)

@@ -11,8 +11,8 @@
 // are fetched again by key, a page at a time, when they are no longer cached.
 
 #include "Connection.h"
-#include "CountReader.h"
 #include "JetTranslator.h"
+#include "ReadAhead.h"
 #include "RowSource.h"
 #include "StoredForm.h"
 #include "ValueCache.h"
@@ -33,7 +33,9 @@ struct QueryShape {
 
 class RowSet : public RowSource {
 public:
-    RowSet(std::shared_ptr<Connection> c, QueryShape shape, bool appendOnly);
+    // ahead: the first rows of a chunked list are read by the file's reader; the set is not
+    // read from until settle().
+    RowSet(std::shared_ptr<Connection> c, QueryShape shape, bool appendOnly, bool ahead = false);
     ~RowSet() override;
     RowSet(const RowSet&) = delete;
     RowSet& operator=(const RowSet&) = delete;
@@ -59,6 +61,10 @@ public:
     qint64 findJet(const QString& jetCondition, qint64 from, bool forward) override;
     std::shared_ptr<RowSource> refine(const QString& jetFilter, const QString& jetSort,
                                       bool appendOnly) override;
+    std::shared_ptr<RowSource> refineAhead(const QString& jetFilter,
+                                           const QString& jetSort) override;
+    bool firstRowsIn() const override;
+    void settle() override;
 
     qint64 reserveKey() override;
     void insertRow(qint64 key, const std::vector<int>& cols, const Row& values) override;
@@ -96,7 +102,8 @@ private:
     };
 
     void describe();
-    void chooseReading();
+    void chooseReading(bool ahead);
+    QueryShape refined(const QString& jetFilter, const QString& jetSort) const;
     void readAll(const QString& sql);
     // Reads the next chunk of a reader, keeping the values of the rows in [lo, hi).
     void readChunk(Reader& r, qint64 lo, qint64 hi);
@@ -151,7 +158,8 @@ private:
     // read into the tail.
     qint64 total_ = -1;
     std::vector<qint64> tailKeys_;
-    std::shared_ptr<CountReader::Job> counting_;
+    std::shared_ptr<ReadAhead::Job> counting_;
+    std::shared_ptr<ReadAhead::Job> opening_; // the first chunk, read by the reader
     bool countFailed_ = false;
 
     std::unordered_map<qint64, Page> pages_;

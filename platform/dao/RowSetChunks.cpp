@@ -9,7 +9,7 @@ namespace dao::detail {
 
 // Chunks need a key and an order of output columns; otherwise everything is read in one
 // pass. Whether an index serves the order shows when the first chunk runs.
-void RowSet::chooseReading() {
+void RowSet::chooseReading(bool ahead) {
     if (keyed() && !shape_.order.isEmpty()) {
         for (const OrderTerm& o : shape_.order) {
             int found = -1;
@@ -24,7 +24,11 @@ void RowSet::chooseReading() {
             orderColumns_.push_back(found);
         }
         if (!orderColumns_.empty()) {
-            readChunk(head_, 0, kFirstRows);
+            if (ahead && !c_->path().isEmpty())
+                opening_ = c_->readAhead().submitRows(
+                    chunkSql(kFirstChunk, kFirstRows, true, false), kFirstRows);
+            else
+                readChunk(head_, 0, kFirstRows);
             return;
         }
     }
@@ -204,6 +208,33 @@ void RowSet::readRest(qint64 wantFrom) {
     }
     head_.done = true;
     headComplete();
+}
+
+bool RowSet::firstRowsIn() const {
+    return !opening_ || opening_->done;
+}
+
+// The first chunk as the reader read it, keys only: the values of its rows are fetched by
+// key when they are shown. A read that failed there is made here, where its error is raised.
+void RowSet::settle() {
+    if (!opening_)
+        return;
+    const std::shared_ptr<ReadAhead::Job> job = std::move(opening_);
+    c_->readAhead().wait(job);
+    if (!job->ok) {
+        readChunk(head_, 0, kFirstRows);
+        return;
+    }
+    keys_ = job->keys;
+    head_.sorts = job->sorted;
+    if (qint64(keys_.size()) == kFirstRows) {
+        head_.anchor.swap(job->last);
+        return;
+    }
+    head_.segmentStart = segmentAfter(head_, kFirstChunk);
+    head_.done = head_.segmentStart == kNoSegment;
+    if (head_.done)
+        headComplete();
 }
 
 } // namespace dao::detail

@@ -21,6 +21,14 @@ qint64 RowSet::findJet(const QString& jetCondition, qint64 from, bool forward) {
 // A filter narrows the rows as they stand (so filters stack), a sort replaces the order.
 std::shared_ptr<RowSource> RowSet::refine(const QString& jetFilter, const QString& jetSort,
                                           bool appendOnly) {
+    return std::make_shared<RowSet>(c_, refined(jetFilter, jetSort), appendOnly);
+}
+
+std::shared_ptr<RowSource> RowSet::refineAhead(const QString& jetFilter, const QString& jetSort) {
+    return std::make_shared<RowSet>(c_, refined(jetFilter, jetSort), false, true);
+}
+
+QueryShape RowSet::refined(const QString& jetFilter, const QString& jetSort) const {
     QueryShape shape = shape_;
     shape.head.clear();
     shape.tail.clear();
@@ -46,7 +54,7 @@ std::shared_ptr<RowSource> RowSet::refine(const QString& jetFilter, const QStrin
     }
     if (!jetSort.trimmed().isEmpty())
         shape.order = translateOrder(jetSort);
-    return std::make_shared<RowSet>(c_, shape, appendOnly);
+    return shape;
 }
 
 qint64 RowSet::reserveKey() {

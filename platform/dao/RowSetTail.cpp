@@ -28,7 +28,7 @@ bool RowSet::startCount() {
         return true;
     if (countFailed_ || complete_ || orderColumns_.empty() || c_->inTransaction())
         return false;
-    counting_ = c_->countReader().submit(countStatement(c_->handle(), shape_.body));
+    counting_ = c_->readAhead().submit(countStatement(c_->handle(), shape_.body));
     return true;
 }
 
@@ -58,7 +58,7 @@ qint64 RowSet::countAhead() {
 
 qint64 RowSet::count() {
     if (!complete_ && total_ < 0 && startCount())
-        takeCount(c_->countReader().wait(counting_));
+        takeCount(c_->readAhead().wait(counting_));
     if (complete_ || total_ < 0)
         return complete();
     if (total_ > 0)

@@ -64,6 +64,16 @@ public:
     // (which replaces the order); either may be blank.
     virtual std::shared_ptr<RowSource> refine(const QString& jetFilter, const QString& jetSort,
                                               bool appendOnly) = 0;
+    // The same, with the first rows read apart from this thread where the store can: the
+    // source is not read from until settle(), which waits for them (or reads them itself
+    // when they could not be read apart, raising what fails).
+    virtual std::shared_ptr<RowSource> refineAhead(const QString& jetFilter,
+                                                   const QString& jetSort) {
+        return refine(jetFilter, jetSort, false);
+    }
+    // True once settle() will not wait.
+    virtual bool firstRowsIn() const { return true; }
+    virtual void settle() {}
 
     // Rows visited by any cursor of the set, as DAO counts them.
     virtual qint64 visited() const = 0;

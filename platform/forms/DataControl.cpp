@@ -1,10 +1,72 @@
 #include "DataControl.h"
 
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <thread>
+
 namespace forms {
 
-DataControl::DataControl(QObject* parent) : QObject(parent) {}
+namespace {
+// Waited for at once: a read this short is over before the window could show anything.
+constexpr qint64 kWaitAtOnceMs = 30;
+constexpr int kPollMs = 5;
+} // namespace
 
-DataControl::~DataControl() = default;
+DataControl::DataControl(QObject* parent) : QObject(parent) {
+    pendingPoll_.setInterval(kPollMs);
+    connect(&pendingPoll_, &QTimer::timeout, this, [this] {
+        if (!pending_ || !pending_->ready())
+            return;
+        try {
+            takePending();
+        } catch (const std::exception&) {
+            // The open failed after the caller went on: the rows held stay, as when it
+            // fails at once; the engine keeps the error.
+        }
+    });
+}
+
+DataControl::~DataControl() {
+    dropPending();
+}
+
+void DataControl::setRecordsetWhenReady(std::unique_ptr<dao::PendingRecordset> pending) {
+    dropPending();
+    pending_ = std::move(pending);
+    if (!pending_)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    while (!pending_->ready() && clock.elapsed() < kWaitAtOnceMs)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (pending_->ready()) {
+        takePending();
+        return;
+    }
+    QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+    pendingPoll_.start();
+}
+
+void DataControl::settle() {
+    if (pending_)
+        takePending();
+}
+
+// The pending open is let go before it is taken, so a failure leaves none behind.
+void DataControl::takePending() {
+    std::unique_ptr<dao::PendingRecordset> pending = std::move(pending_);
+    dropPending();
+    hold(pending->take());
+}
+
+void DataControl::dropPending() {
+    pending_.reset();
+    if (pendingPoll_.isActive()) {
+        pendingPoll_.stop();
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
 
 bool DataControl::hasRecordset() const {
     try {
@@ -15,6 +77,11 @@ bool DataControl::hasRecordset() const {
 }
 
 void DataControl::setRecordset(std::shared_ptr<dao::Recordset> rs) {
+    dropPending();
+    hold(std::move(rs));
+}
+
+void DataControl::hold(std::shared_ptr<dao::Recordset> rs) {
     recordset_ = std::move(rs);
     try {
         if (hasRecordset() && !(recordset_->BOF() && recordset_->EOF()))

@@ -6,6 +6,7 @@
 #include "Dao.h"
 
 #include <QObject>
+#include <QTimer>
 #include <memory>
 
 namespace forms {
@@ -23,8 +24,20 @@ public:
     // Exists and is open.
     bool hasRecordset() const;
     // Holds a new recordset (nullptr: none) and positions on its first row. The previous
-    // one is released, not closed: whoever else holds it still may use it.
+    // one is released, not closed: whoever else holds it still may use it. A recordset
+    // still being opened is given up.
     void setRecordset(std::shared_ptr<dao::Recordset> rs);
+    // Holds the recordset of an open whose first rows are read apart, once they are in.
+    // A short read is waited for here (the window could not show the difference); a long
+    // one goes on while the window does, under a busy pointer, and the recordset held
+    // until then stays. What the open raises is raised here when it is taken at once;
+    // raised later, it leaves the recordset held as it is.
+    void setRecordsetWhenReady(std::unique_ptr<dao::PendingRecordset> pending);
+    // A recordset is being opened.
+    bool isPending() const { return pending_ != nullptr; }
+    // Waits for the recordset being opened and holds it, for a caller that must read the
+    // new rows now (a report, a filter on top of the filter).
+    void settle();
 
     // 0-based current row, -1 when there is none.
     int currentRow() const;
@@ -45,7 +58,13 @@ signals:
     void currentRowChanged(int row);
 
 private:
+    void hold(std::shared_ptr<dao::Recordset> rs);
+    void takePending();
+    void dropPending();
+
     std::shared_ptr<dao::Recordset> recordset_;
+    std::unique_ptr<dao::PendingRecordset> pending_;
+    QTimer pendingPoll_;
 };
 
 } // namespace forms

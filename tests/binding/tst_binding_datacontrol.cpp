@@ -58,6 +58,8 @@ private slots:
                                                   : KvDataControlSort(nullptr, data, clause);
             QVERIFY2(ok, qPrintable(step));
         }
+        // The new rows are read apart from the window: they come when they are in.
+        QTRY_VERIFY(!data.isPending());
         QCOMPARE(keys(data), expected);
         QVERIFY(!QApplication::overrideCursor());
     }
@@ -69,9 +71,44 @@ private slots:
         grid.setDataControl(&data);
         data.setRecordset(fx.people(true));
         QVERIFY(KvDataControlFilter(nullptr, data, QStringLiteral("(Company = \"Bolt\")")));
+        QTRY_VERIFY(!data.isPending());
         QCOMPARE(grid.model()->rowCount(), 10);
         QCOMPARE(grid.value(0, QStringLiteral("Name")).toText(), FormsFixture::name(2));
         QCOMPARE(grid.currentRow(), 0);
+    }
+
+    // A filter the database takes a while over: the window goes on with the rows it has,
+    // under a busy pointer, until the new rows are in; a recordset given meanwhile wins.
+    void longFilterLeavesTheWindowGoing_data() {
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("rows come in") << false;
+        QTest::newRow("another recordset given meanwhile") << true;
+    }
+    void longFilterLeavesTheWindowGoing() {
+        QFETCH(bool, replaced);
+        FormsFixture fx(60);
+        DataControl data;
+        forms::DataGrid grid;
+        grid.setDataControl(&data);
+        data.setRecordset(fx.people(true));
+        // Every row pairs with every pair of rows once before the first row is known.
+        const QString slow = QStringLiteral(
+            "(Company = \"Bolt\" AND (SELECT count(*) FROM People a, People b, People c WHERE "
+            "a.PersonID + b.PersonID + c.PersonID < 0) = 0)");
+        QVERIFY(KvDataControlFilter(nullptr, data, slow));
+        QVERIFY(data.isPending());
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(grid.model()->rowCount(), 60); // the rows it had
+        QCOMPARE(data.currentRow(), 0);
+        if (replaced) {
+            data.setRecordset(fx.people(true));
+            QVERIFY(!data.isPending());
+            QTest::qWait(50);
+        }
+        QTRY_VERIFY(!data.isPending());
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(grid.model()->rowCount(), replaced ? 60 : 20);
+        QCOMPARE(keys(data).size(), replaced ? 60 : 20);
     }
 
     void refusedClauseChangesNothing_data() {

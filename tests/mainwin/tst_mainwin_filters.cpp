@@ -75,7 +75,7 @@ private slots:
         w_->show();
         QVERIFY(QTest::qWaitForWindowActive(w_.get()));
         w_->tabVIS()->setCurrentIndex(frmKestalMain::PageHistory);
-        QCOMPARE(listed(), kAll);
+        QTRY_COMPARE(listed(), kAll);
     }
     void cleanup() { closeProgram(true); }
 
@@ -113,7 +113,7 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(QStringList, expected);
         QVERIFY(menuOn(visitor, field, entry).shown);
-        QCOMPARE(listed(), expected);
+        QTRY_COMPARE(listed(), expected);
         QCOMPARE(history()->caption(), QStringLiteral("  Filtered"));
         QVERIFY(!history()->column(QStringLiteral("VisitID"))->isVisible());
         QCOMPARE(history()->column(QStringLiteral("DateIn"))->numberFormat(),
@@ -134,11 +134,11 @@ private slots:
         QVERIFY(menuOn(QStringLiteral("Bob Baker"), QStringLiteral("CompanyName"),
                        QStringLiteral("Filter By Selection"))
                     .shown);
-        QCOMPARE(listed(), (QStringList{"Dan Dyer", "Bob Baker", "Ann Archer"}));
+        QTRY_COMPARE(listed(), (QStringList{"Dan Dyer", "Bob Baker", "Ann Archer"}));
         QVERIFY(menuOn(QStringLiteral("Ann Archer"), QStringLiteral("BookoutMode"),
                        QStringLiteral("Filter By Selection"))
                     .shown);
-        QCOMPARE(listed(), QStringList{"Ann Archer"});
+        QTRY_COMPARE(listed(), QStringList{"Ann Archer"});
         QCOMPARE(history()->caption(), QStringLiteral("  Filtered"));
     }
 
@@ -149,11 +149,11 @@ private slots:
         QVERIFY(menuOn(QStringLiteral("Cat Cole"), QStringLiteral("VisitorName"),
                        QStringLiteral("Sort Ascending"))
                     .shown);
-        QCOMPARE(listed(), QStringList{"Cat Cole"});
+        QTRY_COMPARE(listed(), QStringList{"Cat Cole"});
         QVERIFY(menuOn(QStringLiteral("Cat Cole"), QStringLiteral("VisitorName"),
                        QStringLiteral("Remove Filter\\Sort"))
                     .shown);
-        QCOMPARE(listed(), kAll);
+        QTRY_COMPARE(listed(), kAll);
         QCOMPARE(history()->caption(), QStringLiteral(" "));
         QVERIFY(!w_->PageDirty(frmKestalMain::PageHistory));
     }
@@ -205,7 +205,7 @@ private slots:
                        filterFirst ? QStringLiteral("Filter By Selection") : QString())
                     .shown);
         emitEvent(event, clause);
-        QCOMPARE(listed(), expected);
+        QTRY_COMPARE(listed(), expected);
         QCOMPARE(history()->caption(), caption);
         const int row = w_->datVIS(frmKestalMain::PageHistory)->currentRow();
         QCOMPARE(row >= 0 ? listed().value(row) : QString(), current);
@@ -227,7 +227,7 @@ private slots:
         QVERIFY(!remove->isEnabled());
         QVERIFY(menuOn(QStringLiteral("Dan Dyer"), QStringLiteral("VisitorName"), QString()).shown);
         emitEvent(FilterFor, kv::Value(QStringLiteral("VisitorName = \"Nobody\"")));
-        QCOMPARE(listed(), QStringList{});
+        QTRY_COMPARE(listed(), QStringList{});
         QVERIFY(remove->isEnabled());
 
         QTableView* view = history()->view();
@@ -251,7 +251,7 @@ private slots:
             QVERIFY(seen.enabled.contains(QStringLiteral("Remove Filter\\Sort")));
             QVERIFY(!seen.enabled.contains(QStringLiteral("Filter By Selection")));
         }
-        QCOMPARE(listed(), kAll);
+        QTRY_COMPARE(listed(), kAll);
         QCOMPARE(history()->caption(), QStringLiteral(" "));
         QVERIFY(!remove->isEnabled());
     }
@@ -278,7 +278,7 @@ private slots:
         QVERIFY(menuOn(QStringLiteral("Dan Dyer"), QStringLiteral("VisitorName"), QString()).shown);
         emitEvent(Find, kv::Value(clause));
         QCOMPARE(w_->statusBar()->currentMessage(), message);
-        QCOMPARE(listed(), kAll);
+        QTRY_COMPARE(listed(), kAll);
     }
 };
 

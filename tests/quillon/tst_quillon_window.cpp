@@ -207,7 +207,11 @@ private slots:
         connectAndLoad();
         const int cost = grid().column(QStringLiteral("Cost"))->index();
         const int id = grid().column(QStringLiteral("ID"))->index();
-        const auto firstID = [&] { return grid().value(0, QStringLiteral("ID")).toInt32(); };
+        // The sorted rows are read apart from the window: the first ID is read once they are in.
+        const auto firstID = [&] {
+            [&] { QTRY_VERIFY(!w().datSS()->isPending()); }();
+            return grid().value(0, QStringLiteral("ID")).toInt32();
+        };
         QCOMPARE(firstID(), 1);
         w().GRIDHeadClick(cost);
         QCOMPARE(firstID(), kPeople);
@@ -396,6 +400,7 @@ private slots:
         w().GRIDRightClick(4, surname);
         QCOMPARE(search_->dialog()->filters()->LastFieldValue().toText(),
                  QStringLiteral("Name 05"));
+        QTRY_VERIFY(!w().datSS()->isPending());
         w().cmdDloadAll()->click();
         QCOMPARE(w().datSSCaption()->text(), QStringLiteral("Matching=13"));
         choose(QStringLiteral("Remove Filter\\Sort"));
