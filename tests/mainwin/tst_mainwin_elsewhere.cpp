@@ -125,7 +125,7 @@ private slots:
         QVERIFY(withPopup([&] { rightClickCell(grid, catRow, QStringLiteral("VisitorName")); },
                           QStringLiteral("Filter By Selection"))
                     .shown);
-        QCOMPARE(columnTexts(grid, QStringLiteral("VisitorName")), QStringList{"Cat Cole"});
+        QTRY_COMPARE(columnTexts(grid, QStringLiteral("VisitorName")), QStringList{"Cat Cole"});
 
         QVERIFY(otherCopyBooksOut(bob_));
         QVERIFY(reactivate());

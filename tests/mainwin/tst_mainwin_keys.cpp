@@ -80,8 +80,9 @@ private slots:
         QVERIFY(withPopup([&] { QTest::keyClick(view, Qt::Key_Menu); },
                           QStringLiteral("Filter By Selection"))
                     .shown);
-        QCOMPARE(columnTexts(w_->tdbVIS(frmKestalMain::PageHistory), QStringLiteral("VisitorName")),
-                 QStringList{"Bob"});
+        QTRY_COMPARE(
+            columnTexts(w_->tdbVIS(frmKestalMain::PageHistory), QStringLiteral("VisitorName")),
+            QStringList{"Bob"});
     }
 
     void tabKeys_data() {

@@ -238,7 +238,7 @@ private slots:
         const int cost = grid().column(QStringLiteral("Cost"))->index();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(cost) + 5, header->height() / 2));
-        QCOMPARE(grid().value(0, QStringLiteral("ID")).toInt32(), kPeople);
+        QTRY_COMPARE(grid().value(0, QStringLiteral("ID")).toInt32(), kPeople);
         w().hide();
     }
 
