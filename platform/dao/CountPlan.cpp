@@ -289,7 +289,7 @@ QString baseCount(sqlite3* db, const QString& view) {
                     if (hasColumn(db, table, t[j].text))
                         return {};
         }
-        const QString complement = complementCount(db, t, i, view, from, base, alias);
+        QString complement = complementCount(db, t, i, view, from, base, alias);
         if (!complement.isEmpty())
             return complement;
         where = QLatin1Char(' ') + view.mid(t[i].begin);
