@@ -301,13 +301,18 @@ int main(int argc, char** argv) {
         "SELECT VisitID, VTIndicator, VisitorName, CompanyName, HostName, DateIn, TimeIn, DateOut, "
         "TimeOut, BookoutMode FROM vwVisitsHistory WHERE CompanyName = \"Company 17\" "
         "ORDER BY DateIn DESC");
-    printRow("filter by a company, first 40 rows", timed([&] { engineRows(*db, byCompany, 40); }),
-             timed([&] { rawRows(rawDb, translated(byCompany), 40); }), "ratio <= 1.5");
+    // A grid's first screen: the rows a tall window shows, which the engine reads as its first
+    // chunk. Each row of a filter costs a search, so both sides read the same number.
+    constexpr int kScreen = 64;
+    printRow("filter by a company, first 64 rows",
+             timed([&] { engineRows(*db, byCompany, kScreen); }),
+             timed([&] { rawRows(rawDb, translated(byCompany), kScreen); }), "ratio <= 1.5");
     const QString byName = QStringLiteral(
         "SELECT VisitID, VTIndicator, VisitorName, CompanyName, HostName, DateIn, TimeIn, DateOut, "
         "TimeOut, BookoutMode FROM vwVisitsHistory ORDER BY VisitorName");
-    printRow("sort by visitor name, first 40 rows", timed([&] { engineRows(*db, byName, 40); }),
-             timed([&] { rawRows(rawDb, translated(byName), 40); }), "ratio <= 1.5");
+    printRow("sort by visitor name, first 64 rows",
+             timed([&] { engineRows(*db, byName, kScreen); }),
+             timed([&] { rawRows(rawDb, translated(byName), kScreen); }), "ratio <= 1.5");
     sqlite3_close(rawDb);
     std::printf("%-42s %10.1f %10.1f %7s  %s\n", "memory growth of the walk (MB)",
                 engine.growthKb / 1024.0, raw.growthKb / 1024.0, "-", "< 64 MB resident");
