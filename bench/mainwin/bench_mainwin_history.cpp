@@ -169,6 +169,16 @@ int main(int argc, char** argv) {
               "(see dao)");
         print("sort by visitor name: first rows shown",
               refineHistory(*w, true, QStringLiteral("VisitorName")), "(see dao)");
+        QTableView* view = w->tdbVIS(2)->view();
+        print("then Ctrl+End: last row of the sorted list",
+              measure(
+                  [&] {
+                      view->setFocus();
+                      QKeyEvent key(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+                      QApplication::sendEvent(view, &key);
+                  },
+                  [&] { return lastRowShown(*w); }),
+              "");
     }
     {
         auto w = openWindow();

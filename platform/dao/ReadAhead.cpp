@@ -4,9 +4,14 @@
 #include "JetText.h"
 
 #include <QFile>
+#include <malloc.h>
 #include <sqlite3.h>
 
 namespace dao::detail {
+
+namespace {
+constexpr qint64 kTrimAfterRows = 100000;
+} // namespace
 
 ReadAhead::Job::~Job() {
     for (sqlite3_value* v : last)
@@ -149,6 +154,11 @@ void ReadAhead::readRows(Job& job) {
     job.sorted = sqlite3_stmt_status(s, SQLITE_STMTSTATUS_SORT, 0) > 0;
     job.ok = step == SQLITE_ROW || step == SQLITE_DONE;
     sqlite3_finalize(s);
+    // Sorting a whole list takes tens of megabytes (the database sorts in memory, so that
+    // no visitor's name reaches a temporary file unencrypted); the allocator would keep
+    // them for this thread after the statement has freed them.
+    if (job.sorted && qint64(job.keys.size()) > kTrimAfterRows)
+        malloc_trim(0);
 }
 
 } // namespace dao::detail

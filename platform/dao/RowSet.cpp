@@ -29,7 +29,7 @@ RowSet::RowSet(std::shared_ptr<Connection> c, QueryShape shape, bool appendOnly,
 }
 
 RowSet::~RowSet() {
-    for (const auto& job : {counting_, opening_})
+    for (const auto& job : {counting_, opening_, rest_})
         if (job && c_->isOpen())
             c_->readAhead().cancel(job);
     for (Reader* r : {&head_, &tail_}) {

@@ -117,6 +117,8 @@ private:
     qint64 nextPos(const Reader& r) const;
     void headComplete();
     bool startCount();
+    void startRest();
+    bool takeRest();
     void takeCount(qint64 n);
     void tryJoin();
     void dropTail(bool positionsMoved);
@@ -160,6 +162,8 @@ private:
     std::vector<qint64> tailKeys_;
     std::shared_ptr<ReadAhead::Job> counting_;
     std::shared_ptr<ReadAhead::Job> opening_; // the first chunk, read by the reader
+    std::shared_ptr<ReadAhead::Job> rest_;    // every key, read by the reader
+    bool readApart_ = false;                  // opened ahead: the rest is read apart too
     bool countFailed_ = false;
 
     std::unordered_map<qint64, Page> pages_;

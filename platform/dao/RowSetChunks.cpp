@@ -3,6 +3,8 @@
 #include "JetLexer.h"
 #include "RowSet.h"
 
+#include <algorithm>
+#include <limits>
 #include <sqlite3.h>
 
 namespace dao::detail {
@@ -24,7 +26,9 @@ void RowSet::chooseReading(bool ahead) {
             orderColumns_.push_back(found);
         }
         if (!orderColumns_.empty()) {
-            if (ahead && !c_->path().isEmpty())
+            // The reader sees committed rows only: inside a transaction the list reads here.
+            readApart_ = ahead && !c_->path().isEmpty() && !c_->inTransaction();
+            if (readApart_)
                 opening_ = c_->readAhead().submitRows(
                     chunkSql(kFirstChunk, kFirstRows, true, false), kFirstRows);
             else
@@ -167,10 +171,13 @@ int RowSet::segmentAfter(const Reader& r, int mask) const {
 }
 
 void RowSet::readChunk(Reader& r, qint64 lo, qint64 hi) {
-    if (head_.sorts) {
-        readRest(lo);
+    if (head_.sorts) { // waited for: reading here would sort everything again
+        if (!takeRest())
+            readRest(lo);
         return;
     }
+    if (rest_ && rest_->done && takeRest())
+        return;
     const int mask = nextMask(r);
     const qint64 limit = mask == kFirstChunk ? kFirstRows : kChunk;
     // A chunk whose rows all lie outside the values wanted reads their keys only.
@@ -192,8 +199,10 @@ void RowSet::readChunk(Reader& r, qint64 lo, qint64 hi) {
     if (!r.reversed)
         r.sorts = sqlite3_stmt_status(s.get(), SQLITE_STMTSTATUS_SORT, 1) > 0;
     s.reset();
-    if (read == limit)
+    if (read == limit) {
+        startRest();
         return;
+    }
     r.segmentStart = segmentAfter(r, mask);
     r.done = r.segmentStart == kNoSegment;
     if (r.done && !r.reversed)
@@ -229,12 +238,43 @@ void RowSet::settle() {
     head_.sorts = job->sorted;
     if (qint64(keys_.size()) == kFirstRows) {
         head_.anchor.swap(job->last);
+        startRest();
         return;
     }
     head_.segmentStart = segmentAfter(head_, kFirstChunk);
     head_.done = head_.segmentStart == kNoSegment;
     if (head_.done)
         headComplete();
+}
+
+// A list the database sorts as a whole, or one whose first rows were read apart (a filter
+// or a sort, slow to search): every key, in order, is read by the reader while the window
+// shows the first chunk, so that the rows after it come without a second sort or search
+// here. Not inside a transaction, whose changes the reader would not see.
+void RowSet::startRest() {
+    if (rest_ || !(head_.sorts || readApart_) || complete_ || c_->path().isEmpty() ||
+        c_->inTransaction())
+        return;
+    rest_ = c_->readAhead().submitRows(chunkSql(kFirstChunk, 0, true, false),
+                                       std::numeric_limits<qint64>::max());
+}
+
+// The reader's keys, once they are in (waited for); false when there are none to take: the
+// read failed, or the file changed since the first chunk (the reader's keys do not begin
+// with the rows read here), and the rest is read here.
+bool RowSet::takeRest() {
+    if (!rest_)
+        return false;
+    const std::shared_ptr<ReadAhead::Job> job = std::move(rest_);
+    c_->readAhead().wait(job);
+    if (!job->ok || job->keys.size() < keys_.size() ||
+        !std::equal(keys_.begin(), keys_.end(), job->keys.begin()))
+        return false;
+    keys_ = std::move(job->keys);
+    release(head_);
+    head_.done = true;
+    headComplete();
+    return true;
 }
 
 } // namespace dao::detail

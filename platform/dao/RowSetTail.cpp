@@ -48,6 +48,13 @@ void RowSet::takeCount(qint64 n) {
 qint64 RowSet::countAhead() {
     if (complete_ || total_ >= 0)
         return known();
+    // A sorted list is known whole when the reader has its keys: no count is needed then.
+    if (rest_) {
+        if (!rest_->done)
+            return -1;
+        if (takeRest())
+            return known();
+    }
     if (!startCount())
         return -2;
     if (!counting_->done)
@@ -57,6 +64,8 @@ qint64 RowSet::countAhead() {
 }
 
 qint64 RowSet::count() {
+    if (!complete_ && total_ < 0 && takeRest())
+        return known();
     if (!complete_ && total_ < 0 && startCount())
         takeCount(c_->readAhead().wait(counting_));
     if (complete_ || total_ < 0)

@@ -436,8 +436,19 @@ bool RecordsetModel::canFetchMore(const QModelIndex& parent) const {
 }
 
 void RecordsetModel::fetchMore(const QModelIndex& parent) {
-    if (!parent.isValid())
-        grow(batch_, fetched_, true);
+    if (parent.isValid())
+        return;
+    // Rows counted apart become known all at once: reading on meanwhile would hold the
+    // window up for rows that come anyway (a long search or sort, for a filtered list).
+    if (background_ && cursor_) {
+        try {
+            if (cursor_->countAhead() == -1)
+                return;
+        } catch (const std::exception&) {
+            // read on: the rows report the trouble, once
+        }
+    }
+    grow(batch_, fetched_, true);
 }
 
 } // namespace forms

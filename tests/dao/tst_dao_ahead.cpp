@@ -3,6 +3,7 @@
 #include "DaoTestFile.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 
 using namespace daotest;
 
@@ -90,6 +91,53 @@ private slots:
         } catch (const dao::DaoError& e) {
             QCOMPARE(e.number(), 3420);
         }
+    }
+
+    // A sorted list's keys after its first chunk are read by the reader. A row another desk
+    // adds meanwhile, sorting into the first chunk, leaves every row once and in order,
+    // whether the reader saw it or not. Inside a transaction the reader, which would not see
+    // the transaction's rows, is not used: a row added in it after the first chunk is listed.
+    void sortedListReadApartOnce_data() {
+        QTest::addColumn<bool>("inTransaction");
+        QTest::newRow("another desk adds a row") << false;
+        QTest::newRow("a row added inside a transaction") << true;
+    }
+    void sortedListReadApartOnce() {
+        QFETCH(bool, inTransaction);
+        dao::Workspace& ws = dao::Engine::instance().workspace();
+        // The workspace's transaction would take in a second connection too: the other desk
+        // is there only outside one.
+        if (inTransaction)
+            ws.BeginTrans();
+        auto other = inTransaction ? f->db : f->reopen();
+        auto rs = list(QString(), QStringLiteral("VisitorName DESC"))->OpenRecordset();
+        other->Execute(
+            QStringLiteral("INSERT INTO Visits (VisitorID, HostID, DateIn, TimeIn, Archive) SELECT "
+                           "VisitorID, 1, #1/Feb/2020#, #08:00#, True FROM Visitor WHERE "
+                           "VisitorName = (SELECT %1(VisitorName) FROM Visitor)")
+                .arg(inTransaction ? QStringLiteral("min") : QStringLiteral("max")));
+        const int added =
+            f->db->OpenRecordset(QStringLiteral("SELECT max(VisitID) AS k FROM Visits"))
+                ->value(QStringLiteral("k"))
+                .toInt32();
+        QList<int> keys;
+        QString previous;
+        for (; !rs->EOF(); rs->MoveNext()) {
+            const QString name = rs->value(QStringLiteral("VisitorName")).toText();
+            QVERIFY2(previous.isEmpty() ||
+                         QString::compare(name, previous, Qt::CaseInsensitive) <= 0,
+                     qPrintable(name + QStringLiteral(" after ") + previous));
+            previous = name;
+            keys << rs->value(QStringLiteral("VisitID")).toInt32();
+        }
+        if (inTransaction)
+            ws.Rollback();
+        else
+            other->Execute(QStringLiteral("DELETE * FROM Visits WHERE VisitID = %1").arg(added));
+        QCOMPARE(QSet<int>(keys.begin(), keys.end()).size(), keys.size());
+        QVERIFY(keys.size() >= kVisits);
+        if (inTransaction)
+            QVERIFY(keys.contains(added));
     }
 
     // A filter the database refuses is refused at once, where the caller asked.
