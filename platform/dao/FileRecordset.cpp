@@ -185,8 +185,8 @@ public:
         : rows_(std::move(rows)), name_(std::move(name)), type_(type), options_(options) {}
     bool ready() const override { return !rows_ || rows_->firstRowsIn(); }
     std::unique_ptr<Recordset> take() override {
-        if (!rows_)
-            raise(3420); // taken before
+        if (!rows_ || !rows_->isOpen())
+            raise(3420); // taken before, or the database was closed meanwhile
         const std::shared_ptr<RowSource> rows = std::move(rows_);
         rows->settle();
         return std::make_unique<FileRecordset>(rows, name_, type_, options_);
