@@ -140,6 +140,16 @@ private slots:
             QVERIFY(keys.contains(added));
     }
 
+    // The database closed while the rows were read: nothing to take, and no reader left.
+    void closedWhileReading() {
+        auto db = f->reopen();
+        auto rs = db->OpenRecordset(kList, dao::dbOpenDynaset, dao::dbReadOnly);
+        rs->setSort(QStringLiteral("VisitorName"));
+        auto pending = rs->OpenRecordsetAhead();
+        db->Close();
+        QCOMPARE(errorOf([&] { (void)pending->take(); }), 3420);
+    }
+
     // A filter the database refuses is refused at once, where the caller asked.
     void refusedFilterRaisesAtOnce() {
         try {
