@@ -215,11 +215,16 @@ void rawRows(sqlite3* db, const QString& sql, int rows) {
     sqlite3_finalize(s);
 }
 
+// As the raw loop, no step past the last row wanted: that step asks whether there is a
+// next row, which for a filter means searching on.
 void engineRows(dao::Database& db, const QString& jet, int rows) {
     auto rs = db.OpenRecordset(jet, dao::dbOpenDynaset, dao::dbReadOnly);
-    for (int i = 0; i < rows && !rs->EOF(); ++i, rs->MoveNext())
+    for (int i = 0; i < rows && !rs->EOF(); ++i) {
         for (int c = 0; c < rs->fieldCount(); ++c)
             (void)rs->field(c).value();
+        if (i + 1 < rows)
+            rs->MoveNext();
+    }
 }
 
 QString translated(const QString& jet) {
@@ -264,9 +269,15 @@ int main(int argc, char** argv) {
 
     sqlite3* rawDb = openRaw(path);
     const QString sql = translated(kHistory);
+    // The engine's reader keeps a count while the file is unchanged: a change before each
+    // count below has it counted again.
+    const auto afterChange = [&](auto&& action) {
+        db->Execute(QStringLiteral("UPDATE Visits SET VehicleReg = VehicleReg WHERE VisitID = 1"));
+        return timed(action);
+    };
     // Every row counted: the engine's MoveLast against the database's own count.
     printRow(
-        "every row counted (MoveLast | count(*))", timed([&] {
+        "every row counted (MoveLast | count(*))", afterChange([&] {
             auto rs = db->OpenRecordset(kHistory, dao::dbOpenDynaset, dao::dbReadOnly);
             rs->MoveLast();
         }),
@@ -276,7 +287,7 @@ int main(int argc, char** argv) {
     // connection of its own (from the base table where the view allows), against the raw
     // count of the view.
     printRow(
-        "count ahead, polled (engine | raw count(*))", timed([&] {
+        "count ahead, polled (engine | raw count(*))", afterChange([&] {
             auto rs = db->OpenRecordset(kHistory, dao::dbOpenDynaset, dao::dbReadOnly);
             while (rs->countAhead() == -1)
                 QThread::msleep(1);
@@ -284,7 +295,7 @@ int main(int argc, char** argv) {
         timed([&] { rawRows(rawDb, QStringLiteral("SELECT count(*) FROM (%1)").arg(sql), 1); }),
         "<= 1000 ms");
     // The last 40 rows: MoveLast and 40 rows back, against the reversed order's first rows.
-    printRow("last 40 rows (MoveLast | reversed order)", timed([&] {
+    printRow("last 40 rows (MoveLast | reversed order)", afterChange([&] {
                  auto rs = db->OpenRecordset(kHistory, dao::dbOpenDynaset, dao::dbReadOnly);
                  rs->MoveLast();
                  for (int i = 0; i < 40 && !rs->BOF(); ++i, rs->MovePrevious())

@@ -122,6 +122,13 @@ Figure refineHistory(frmKestalMain& w, bool sort, const QString& clause) {
         [&] { return !data->isPending() && data->recordset() != whole && model->rowCount() > 0; });
 }
 
+// A change committed to the file, as a desk's sign-in would: counts kept by the engine's
+// reader are of an older state then, and the next list is counted again.
+void touchFile() {
+    kestal::SystemDB.Database->Execute(
+        QStringLiteral("UPDATE Visits SET VehicleReg = VehicleReg WHERE VisitID = 1"));
+}
+
 bool lastRowShown(frmKestalMain& w) {
     forms::RecordsetModel* model = w.tdbVIS(2)->model();
     QTableView* view = w.tdbVIS(2)->view();
@@ -180,10 +187,15 @@ int main(int argc, char** argv) {
                   [&] { return lastRowShown(*w); }),
               "");
     }
-    {
+    // Ctrl+End and the scroll bar over a file just changed (the count is made again), and
+    // once more over the unchanged file (the reader keeps its count).
+    for (const bool changed : {true, false}) {
         auto w = openWindow();
+        if (changed)
+            touchFile();
         QTableView* view = w->tdbVIS(2)->view();
-        print("select History, Ctrl+End at once: last row",
+        print(changed ? "select History, Ctrl+End at once: last row"
+                      : "the same, file unchanged since its count",
               measure(
                   [&] {
                       w->tabVIS()->setCurrentIndex(2);
@@ -196,6 +208,7 @@ int main(int argc, char** argv) {
     }
     {
         auto w = openWindow();
+        touchFile();
         QScrollBar* bar = w->tdbVIS(2)->view()->verticalScrollBar();
         print("select History, scroll bar to the bottom",
               measure([&] { w->tabVIS()->setCurrentIndex(2); },

@@ -129,12 +129,37 @@ bool ReadAhead::open() {
     return !stop_ && !running_->cancelled;
 }
 
+// The file's version is read before the count: a change committed while counting moves it,
+// so a count is never kept past the state it was made of.
 void ReadAhead::count(Job& job) {
+    const qint64 version = dataVersion();
+    if (version < 0 || version != countsVersion_) {
+        counts_.clear();
+        countsVersion_ = version;
+    }
+    const std::string key(job.sql.constData(), size_t(job.sql.size()));
+    if (const auto known = counts_.find(key); known != counts_.end()) {
+        job.result = known->second;
+        return;
+    }
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db_, job.sql.constData(), int(job.sql.size()), &s, nullptr) != SQLITE_OK)
         return;
     job.result = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
     sqlite3_finalize(s);
+    if (job.result >= 0 && version >= 0)
+        counts_.emplace(key, job.result);
+}
+
+// Moves whenever another connection commits a change (this one only reads); -1 when it
+// cannot be read.
+qint64 ReadAhead::dataVersion() {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &s, nullptr) != SQLITE_OK)
+        return -1;
+    const qint64 version = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+    sqlite3_finalize(s);
+    return version;
 }
 
 void ReadAhead::readRows(Job& job) {

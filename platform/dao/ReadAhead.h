@@ -12,7 +12,9 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -65,7 +67,13 @@ private:
     void run();
     bool open();
     void count(Job& job);
+    qint64 dataVersion();
     void readRows(Job& job);
+
+    // Counts made since the file last changed, by statement: a list counted again over an
+    // unchanged file (a tab shown again, a second window) is answered at once.
+    std::unordered_map<std::string, qint64> counts_;
+    qint64 countsVersion_ = -1;
 
     const QByteArray file_;
     const QByteArray key_;
