@@ -110,6 +110,31 @@ private slots:
         QCOMPARE(backward, forward);
     }
 
+    // A count is kept while the file is unchanged, and made again after any change: one of
+    // another desk's, or one of this connection's.
+    void countAfterAChange_data() {
+        QTest::addColumn<bool>("otherDesk");
+        QTest::newRow("another desk adds a visit") << true;
+        QTest::newRow("this connection adds a visit") << false;
+    }
+    void countAfterAChange() {
+        QFETCH(bool, otherDesk);
+        const QString sql =
+            QStringLiteral("SELECT VisitID, DateIn FROM vwVisitsLeft ORDER BY DateIn DESC");
+        const auto countNow = [&] {
+            auto rs = f->db->OpenRecordset(sql, dao::dbOpenDynaset, dao::dbReadOnly);
+            return countAheadOf(*rs);
+        };
+        const int before = countNow();
+        QCOMPARE(countNow(), before);
+        auto writer = otherDesk ? f->reopen() : f->db;
+        writer->Execute(QStringLiteral("INSERT INTO Visits (VisitorID, HostID, DateIn, TimeIn, "
+                                       "Archive) VALUES (1, 1, #2/Feb/2021#, #08:00#, True)"));
+        QCOMPARE(countNow(), before + 1);
+        writer->Execute(QStringLiteral("DELETE * FROM Visits WHERE DateIn = #2/Feb/2021#"));
+        QCOMPARE(countNow(), before);
+    }
+
     // After the count, positions in the middle are read from the nearer end; bookmarks of
     // rows read from the end work on a clone; a find from the end goes back across the gap.
     void positionsAfterTheCount() {
