@@ -121,4 +121,22 @@ template <class F> int errorOf(F&& action) {
     return 0;
 }
 
+// Many archived visits for the long-list tests: few distinct dates in January-February 2020
+// (long runs of ties), a fifth without a book-out date, four visitors; every `noHostEvery`-th
+// without a host (0: all have one).
+inline void addArchivedVisits(dao::Database& db, int visits, int dates, int noHostEvery = 0) {
+    db.Execute(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                       "%1) INSERT INTO Visits (VisitorID, HostID, DateIn, TimeIn, DateOut, "
+                       "Archive) SELECT 1 + i % 4, %3, date('2020-01-01', '+' || (i % %2) || ' "
+                       "days'), '08:00:00', CASE WHEN i % 5 = 0 THEN NULL ELSE date('2020-01-01', "
+                       "'+' || (i % 13) || ' days') END, -1 FROM n")
+            .arg(visits)
+            .arg(dates)
+            .arg(noHostEvery > 0
+                     ? QStringLiteral("CASE WHEN i % %1 = 0 THEN NULL ELSE 1 END").arg(noHostEvery)
+                     : QStringLiteral("1")),
+        dao::dbSQLPassThrough);
+}
+
 } // namespace daotest

@@ -38,15 +38,7 @@ class TestAhead : public QObject {
 private slots:
     void initTestCase() {
         f = std::make_unique<File>();
-        // Few dates (ties across the first chunk's end), a fifth without a book-out date.
-        f->db->Execute(
-            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
-                           "i < %1) INSERT INTO Visits (VisitorID, HostID, DateIn, TimeIn, "
-                           "DateOut, Archive) SELECT 1 + i % 4, 1, date('2020-01-01', '+' || (i "
-                           "% 37) || ' days'), '08:00:00', CASE WHEN i % 5 = 0 THEN NULL ELSE "
-                           "date('2020-01-01', '+' || (i % 13) || ' days') END, -1 FROM n")
-                .arg(kVisits),
-            dao::dbSQLPassThrough);
+        addArchivedVisits(*f->db, kVisits, 37); // ties across the first chunk's end
     }
     void cleanupTestCase() { f.reset(); }
 

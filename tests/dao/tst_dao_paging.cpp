@@ -27,17 +27,10 @@ class TestPaging : public QObject {
 private slots:
     void initTestCase() {
         f = std::make_unique<File>();
-        // Few distinct dates (long runs of ties), some rows without a book-out date.
-        f->db->Execute(
-            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
-                           "i < %1) INSERT INTO Visits (VisitorID, HostID, DateIn, TimeIn, "
-                           "DateOut, Archive) SELECT 1 + i % 4, 1, date('2020-01-01', '+' || (i "
-                           "% 97) || ' days'), '08:00:00', CASE WHEN i % 5 = 0 THEN NULL ELSE "
-                           "date('2020-01-01', '+' || (i % 13) || ' days') END, -1 FROM n; "
-                           "CREATE INDEX ixVisitsDateOut ON Visits (DateOut); "
-                           "CREATE INDEX ixVisitsOutIn ON Visits (DateOut, DateIn)")
-                .arg(kVisits),
-            dao::dbSQLPassThrough);
+        addArchivedVisits(*f->db, kVisits, 97);
+        f->db->Execute(QStringLiteral("CREATE INDEX ixVisitsDateOut ON Visits (DateOut); "
+                                      "CREATE INDEX ixVisitsOutIn ON Visits (DateOut, DateIn)"),
+                       dao::dbSQLPassThrough);
     }
     void cleanupTestCase() { f.reset(); }
 

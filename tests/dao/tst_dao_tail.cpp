@@ -46,21 +46,15 @@ class TestTail : public QObject {
 private slots:
     void initTestCase() {
         f = std::make_unique<File>();
-        // Few distinct dates (long runs of ties), some rows without a book-out date; the
-        // list view joins its lookups on their keys, as the program's lists do.
+        // The list view joins its lookups on their keys, as the program's lists do.
+        addArchivedVisits(*f->db, kVisits, 37, 7);
         f->db->Execute(
             QStringLiteral(
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                "INSERT INTO Visits (VisitorID, HostID, DateIn, TimeIn, DateOut, Archive) "
-                "SELECT 1 + i % 4, CASE WHEN i % 7 = 0 THEN NULL ELSE 1 END, date('2020-01-01', "
-                "'+' || (i % 37) || ' days'), '08:00:00', CASE WHEN i % 5 = 0 THEN NULL ELSE "
-                "date('2020-01-01', '+' || (i % 13) || ' days') END, -1 FROM n; "
                 "CREATE INDEX ixVisitsDateOut ON Visits (DateOut); "
                 "CREATE VIEW vwVisitsLeft AS SELECT v.VisitID AS VisitID, r.VisitorName AS "
                 "VisitorName, h.HostName AS HostName, v.DateIn AS DateIn, v.DateOut AS DateOut "
                 "FROM Visits v LEFT JOIN Visitor r ON r.VisitorID = v.VisitorID LEFT JOIN Host "
-                "h ON h.HostID = v.HostID WHERE v.Archive <> 0")
-                .arg(kVisits),
+                "h ON h.HostID = v.HostID WHERE v.Archive <> 0"),
             dao::dbSQLPassThrough);
     }
     void cleanupTestCase() { f.reset(); }
