@@ -44,7 +44,8 @@ void DataControl::setRecordsetWhenReady(std::unique_ptr<dao::PendingRecordset> p
         takePending();
         return;
     }
-    QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+    if (busyPointer_)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
     pendingPoll_.start();
 }
 
@@ -64,7 +65,8 @@ void DataControl::dropPending() {
     pending_.reset();
     if (pendingPoll_.isActive()) {
         pendingPoll_.stop();
-        QGuiApplication::restoreOverrideCursor();
+        if (busyPointer_)
+            QGuiApplication::restoreOverrideCursor();
     }
 }
 
