@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QtTest>
+#include <optional>
 
 using namespace kv;
 
@@ -46,11 +47,19 @@ void compareBox(const MessageRequest& box, const QString& text, const QString& c
 class TstStartup : public QObject {
     Q_OBJECT
 
+    // The installation of the test running: made in init, and ended in cleanup only after
+    // its windows are closed, which save their places in its settings folders.
+    std::optional<testsupport::Installation> installed_;
+
 private slots:
-    void cleanup() { closeMainWindows(); }
+    void init() { installed_.emplace(); }
+    void cleanup() {
+        closeMainWindows();
+        installed_.reset();
+    }
 
     void missingFileTwoMessagesInOrderAndNoWindow() {
-        testsupport::Installation inst;
+        testsupport::Installation& inst = *installed_;
         kestal::Main();
         const QList<MessageRequest> boxes = inst.prompter->messages();
         QCOMPARE(boxes.size(), 2);
@@ -74,7 +83,7 @@ private slots:
 
     // A folder of the data file's name is not the data file.
     void folderInPlaceOfTheFileIsMissing() {
-        testsupport::Installation inst;
+        testsupport::Installation& inst = *installed_;
         QVERIFY(QDir().mkpath(inst.dataFile()));
         QVERIFY(!kestal::OpenSystemDatabase());
         QCOMPARE(inst.prompter->messages().size(), 1);
@@ -83,7 +92,7 @@ private slots:
     }
 
     void wrongPasswordEngineBoxThenUnable() {
-        testsupport::Installation inst;
+        testsupport::Installation& inst = *installed_;
         inst.makeDataFile("another password")->Close();
         inst.prompter->answer(MsgResult::No);
         kestal::Main();
@@ -98,7 +107,7 @@ private slots:
     }
 
     void opensTheFileLoadsTheAdjustmentAndShowsTheMainWindow() {
-        testsupport::Installation inst;
+        testsupport::Installation& inst = *installed_;
         inst.makeDataFile()->Close();
         brindle::RegistryUtils().SetREGSetting("Kestal", "Printer", "AdjustX", "-3",
                                                brindle::kvlRegHiveLocalMachine);
@@ -121,7 +130,7 @@ private slots:
 
     // Opening again replaces the connection: the earlier database is closed first.
     void reopeningClosesTheEarlierConnection() {
-        testsupport::Installation inst;
+        testsupport::Installation& inst = *installed_;
         inst.makeDataFile()->Close();
         QVERIFY(kestal::OpenSystemDatabase());
         const std::shared_ptr<dao::Database> first = kestal::SystemDB.Database;
