@@ -63,6 +63,9 @@ private slots:
         RecordsetModel& model = b.model;
         QCOMPARE(model.fetchedRows(), 100);
         QVERIFY(model.canFetchMore(QModelIndex()));
+        // Not one row past them: asking whether there is a 101st would read the next chunk
+        // of a long list (for a filtered one, a search through the rest of the file).
+        QCOMPARE(b.data.recordset()->RecordCount(), 100);
 
         // A view shows the first screen without reading the rest.
         QTableView view;
