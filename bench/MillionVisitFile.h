@@ -3,6 +3,8 @@
 // line, or a temporary one. A folder without the file gets it from dao_history_bench, which
 // lies beside every benchmark.
 
+#include "Dao.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
@@ -23,4 +25,10 @@ inline QString millionVisitFolder(int argc, char** argv, const QTemporaryDir& ma
         return {};
     }
     return folder;
+}
+
+// A change committed to the file, as a desk's sign-in would make: counts the engine's reader
+// keeps are of an older state then, and the next list is counted again.
+inline void touchMillionVisitFile(dao::Database& db) {
+    db.Execute(QStringLiteral("UPDATE Visits SET VehicleReg = VehicleReg WHERE VisitID = 1"));
 }

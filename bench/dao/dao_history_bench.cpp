@@ -10,6 +10,7 @@
 #include "JetText.h"
 #include "JetTranslator.h"
 #include "KestalSchema.h"
+#include "MillionVisitFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -272,7 +273,7 @@ int main(int argc, char** argv) {
     // The engine's reader keeps a count while the file is unchanged: a change before each
     // count below has it counted again.
     const auto afterChange = [&](auto&& action) {
-        db->Execute(QStringLiteral("UPDATE Visits SET VehicleReg = VehicleReg WHERE VisitID = 1"));
+        touchMillionVisitFile(*db);
         return timed(action);
     };
     // Every row counted: the engine's MoveLast against the database's own count.

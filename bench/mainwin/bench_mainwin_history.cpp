@@ -122,13 +122,6 @@ Figure refineHistory(frmKestalMain& w, bool sort, const QString& clause) {
         [&] { return !data->isPending() && data->recordset() != whole && model->rowCount() > 0; });
 }
 
-// A change committed to the file, as a desk's sign-in would: counts kept by the engine's
-// reader are of an older state then, and the next list is counted again.
-void touchFile() {
-    kestal::SystemDB.Database->Execute(
-        QStringLiteral("UPDATE Visits SET VehicleReg = VehicleReg WHERE VisitID = 1"));
-}
-
 bool lastRowShown(frmKestalMain& w) {
     forms::RecordsetModel* model = w.tdbVIS(2)->model();
     QTableView* view = w.tdbVIS(2)->view();
@@ -192,7 +185,7 @@ int main(int argc, char** argv) {
     for (const bool changed : {true, false}) {
         auto w = openWindow();
         if (changed)
-            touchFile();
+            touchMillionVisitFile(*kestal::SystemDB.Database);
         QTableView* view = w->tdbVIS(2)->view();
         print(changed ? "select History, Ctrl+End at once: last row"
                       : "the same, file unchanged since its count",
@@ -208,7 +201,7 @@ int main(int argc, char** argv) {
     }
     {
         auto w = openWindow();
-        touchFile();
+        touchMillionVisitFile(*kestal::SystemDB.Database);
         QScrollBar* bar = w->tdbVIS(2)->view()->verticalScrollBar();
         print("select History, scroll bar to the bottom",
               measure([&] { w->tabVIS()->setCurrentIndex(2); },

@@ -114,29 +114,37 @@ bool hasColumn(sqlite3* db, const QString& table, const QString& column) {
                                          nullptr, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+QString textAt(sqlite3_stmt* s, int column) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, column)));
+}
+
+// Calls each(row) for the rows of `PRAGMA pragma("of")` until it answers true.
+template <class Each>
+void pragmaRows(sqlite3* db, const char* pragma, const QString& of, Each each) {
+    const QByteArray sql =
+        QStringLiteral("PRAGMA %1(\"%2\")")
+            .arg(QLatin1String(pragma), QString(of).replace(u'"', QStringLiteral("\"\"")))
+            .toUtf8();
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) == SQLITE_OK)
+        while (sqlite3_step(s) == SQLITE_ROW && !each(s)) {
+        }
+    sqlite3_finalize(s);
+}
+
 // True when column is the one-column INTEGER PRIMARY KEY of table: unique, so a LEFT JOIN
 // on it matches at most one row.
 bool isRowKey(sqlite3* db, const QString& table, const QString& column) {
-    const QByteArray sql = QStringLiteral("PRAGMA table_info(\"%1\")")
-                               .arg(QString(table).replace(u'"', QStringLiteral("\"\"")))
-                               .toUtf8();
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
-        return false;
     int keys = 0;
     bool match = false;
-    while (sqlite3_step(s) == SQLITE_ROW) {
+    pragmaRows(db, "table_info", table, [&](sqlite3_stmt* s) {
         if (sqlite3_column_int(s, 5) == 0)
-            continue;
+            return false;
         ++keys;
-        const QString name =
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
-        const QString type =
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)));
-        match = name.compare(column, Qt::CaseInsensitive) == 0 &&
-                type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
-    }
-    sqlite3_finalize(s);
+        match = textAt(s, 1).compare(column, Qt::CaseInsensitive) == 0 &&
+                textAt(s, 2).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+        return false;
+    });
     return keys == 1 && match;
 }
 
@@ -159,28 +167,15 @@ QString viewText(sqlite3* db, const QString& name) {
 // True when an index of table that covers every row starts with column, so that the rows
 // holding one value of it are a short range.
 bool leadsAnIndex(sqlite3* db, const QString& table, const QString& column) {
-    auto rows = [&](const QString& pragma, const QString& of, auto&& each) {
-        const QByteArray sql = QStringLiteral("PRAGMA %1(\"%2\")")
-                                   .arg(pragma, QString(of).replace(u'"', QStringLiteral("\"\"")))
-                                   .toUtf8();
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) == SQLITE_OK)
-            while (sqlite3_step(s) == SQLITE_ROW && !each(s)) {
-            }
-        sqlite3_finalize(s);
-    };
-    auto textAt = [](sqlite3_stmt* s, int c) {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)));
-    };
     QStringList indexes;
-    rows(QStringLiteral("index_list"), table, [&](sqlite3_stmt* s) {
+    pragmaRows(db, "index_list", table, [&](sqlite3_stmt* s) {
         if (sqlite3_column_int(s, 4) == 0) // not partial
             indexes << textAt(s, 1);
         return false;
     });
     bool leads = false;
     for (const QString& index : indexes)
-        rows(QStringLiteral("index_info"), index, [&](sqlite3_stmt* s) {
+        pragmaRows(db, "index_info", index, [&](sqlite3_stmt* s) {
             leads = leads || (sqlite3_column_int(s, 0) == 0 &&
                               textAt(s, 2).compare(column, Qt::CaseInsensitive) == 0);
             return true; // the first column only

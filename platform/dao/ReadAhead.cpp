@@ -122,8 +122,6 @@ bool ReadAhead::open() {
         sqlite3_key(db, key_.constData(), int(key_.size()));
     sqlite3_busy_timeout(db, lockTimeoutMs());
     registerJetText(db);
-    // One pass over an index at a time: a large page cache would only hold memory.
-    sqlite3_exec(db, "PRAGMA cache_size = -2000", nullptr, nullptr, nullptr);
     std::lock_guard<std::mutex> hold(lock_);
     db_ = db;
     return !stop_ && !running_->cancelled;

@@ -48,7 +48,8 @@ void RowSet::takeCount(qint64 n) {
 qint64 RowSet::countAhead() {
     if (complete_ || total_ >= 0)
         return known();
-    // A sorted list is known whole when the reader has its keys: no count is needed then.
+    // A list whose keys the reader reads (sorted, or opened ahead) is known whole when
+    // they are in: no count is needed then.
     if (rest_) {
         if (!rest_->done)
             return -1;

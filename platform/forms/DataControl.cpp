@@ -11,6 +11,11 @@ namespace {
 // Waited for at once: a read this short is over before the window could show anything.
 constexpr qint64 kWaitAtOnceMs = 30;
 constexpr int kPollMs = 5;
+
+// A program without a screen (a tool, a test without one) has no pointer to show.
+bool busyPointer() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
 } // namespace
 
 DataControl::DataControl(QObject* parent) : QObject(parent) {
@@ -44,7 +49,7 @@ void DataControl::setRecordsetWhenReady(std::unique_ptr<dao::PendingRecordset> p
         takePending();
         return;
     }
-    if (busyPointer_)
+    if (busyPointer())
         QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
     pendingPoll_.start();
 }
@@ -65,7 +70,7 @@ void DataControl::dropPending() {
     pending_.reset();
     if (pendingPoll_.isActive()) {
         pendingPoll_.stop();
-        if (busyPointer_)
+        if (busyPointer())
             QGuiApplication::restoreOverrideCursor();
     }
 }

@@ -5,8 +5,6 @@
 
 #include "Dao.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <QObject>
 #include <QTimer>
 #include <memory>
@@ -67,8 +65,6 @@ private:
     std::shared_ptr<dao::Recordset> recordset_;
     std::unique_ptr<dao::PendingRecordset> pending_;
     QTimer pendingPoll_;
-    // A program without a screen (a tool, a test without one) has no pointer to show.
-    const bool busyPointer_ = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
 };
 
 } // namespace forms
